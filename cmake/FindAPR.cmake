@@ -1,0 +1,95 @@
+# FindAPR: the APR 1.x shared library, as the imported target APR::apr.
+#
+# Looked for, in this order:
+#   1. CMake package config "apr" (vcpkg's port), target apr::libapr-1;
+#   2. APR_ROOT, laid out as APR's own CMake install: include/, lib/ with
+#      the import library of libapr-1, bin/libapr-1.dll (Windows);
+#   3. pkg-config's apr-1 (Debian, Ubuntu, Homebrew);
+#   4. apr-1-config.
+# Only the shared libapr-1 is accepted, never the static apr-1.
+
+include(FindPackageHandleStandardArgs)
+
+if(TARGET APR::apr)
+    set(APR_FOUND TRUE)
+    return()
+endif()
+
+set(APR_ROOT "${APR_ROOT}" CACHE PATH "Folder of an installed APR (Windows)")
+
+# 1. vcpkg and other package configs
+if(NOT APR_ROOT)
+    find_package(apr CONFIG QUIET)
+    if(TARGET apr::libapr-1)
+        add_library(APR::apr ALIAS apr::libapr-1)
+        set(APR_FOUND TRUE)
+        find_package_handle_standard_args(APR CONFIG_MODE)
+        return()
+    endif()
+endif()
+
+# 2. an APR_ROOT folder
+if(APR_ROOT)
+    find_path(APR_INCLUDE_DIR apr.h
+        PATHS "${APR_ROOT}/include" NO_DEFAULT_PATH)
+    find_library(APR_LIBRARY
+        NAMES libapr-1.lib libapr-1.dll.a libapr-1
+        PATHS "${APR_ROOT}/lib" NO_DEFAULT_PATH)
+    find_file(APR_DLL libapr-1.dll
+        PATHS "${APR_ROOT}/bin" NO_DEFAULT_PATH)
+    find_package_handle_standard_args(APR
+        REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR APR_DLL
+        REASON_FAILURE_MESSAGE
+            "APR_ROOT (${APR_ROOT}) must hold include/apr.h, the import library of libapr-1 in lib/ and bin/libapr-1.dll")
+    if(APR_FOUND)
+        add_library(APR::apr SHARED IMPORTED)
+        set_target_properties(APR::apr PROPERTIES
+            IMPORTED_LOCATION "${APR_DLL}"
+            IMPORTED_IMPLIB "${APR_LIBRARY}"
+            INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}")
+    endif()
+    return()
+endif()
+
+# 3. pkg-config
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+    pkg_check_modules(APR_PC QUIET IMPORTED_TARGET apr-1)
+    if(APR_PC_FOUND)
+        add_library(APR::apr ALIAS PkgConfig::APR_PC)
+        set(APR_VERSION "${APR_PC_VERSION}")
+        find_package_handle_standard_args(APR
+            REQUIRED_VARS APR_PC_LINK_LIBRARIES VERSION_VAR APR_VERSION)
+        return()
+    endif()
+endif()
+
+# 4. apr-1-config
+find_program(APR_CONFIG_EXECUTABLE apr-1-config)
+if(APR_CONFIG_EXECUTABLE)
+    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --includedir
+        OUTPUT_VARIABLE apr_includedir OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --cppflags
+        OUTPUT_VARIABLE apr_cppflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --link-ld
+        OUTPUT_VARIABLE apr_ldflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --version
+        OUTPUT_VARIABLE APR_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX MATCHALL "-L[^ ]+" apr_libdirs "${apr_ldflags}")
+    list(TRANSFORM apr_libdirs REPLACE "^-L" "")
+    find_library(APR_LIBRARY NAMES apr-1 HINTS ${apr_libdirs})
+    set(APR_INCLUDE_DIR "${apr_includedir}" CACHE PATH "APR headers")
+    string(REGEX MATCHALL "-D[^ ]+" apr_defines "${apr_cppflags}")
+    list(TRANSFORM apr_defines REPLACE "^-D" "")
+endif()
+find_package_handle_standard_args(APR
+    REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION
+    REASON_FAILURE_MESSAGE
+        "APR 1.x was not found. Install its development package (Debian, Ubuntu: apt-get install libapr1-dev pkg-config; Homebrew: brew install apr), or set APR_ROOT.")
+if(APR_FOUND)
+    add_library(APR::apr UNKNOWN IMPORTED)
+    set_target_properties(APR::apr PROPERTIES
+        IMPORTED_LOCATION "${APR_LIBRARY}"
+        INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}"
+        INTERFACE_COMPILE_DEFINITIONS "${apr_defines}")
+endif()
