@@ -31,12 +31,12 @@ endif()
 # 2. an APR_ROOT folder
 if(APR_ROOT)
     find_path(APR_INCLUDE_DIR apr.h
-        PATHS "${APR_ROOT}/include" NO_DEFAULT_PATH)
+        PATHS "${APR_ROOT}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     find_library(APR_LIBRARY
         NAMES libapr-1.lib libapr-1.dll.a libapr-1
-        PATHS "${APR_ROOT}/lib" NO_DEFAULT_PATH)
+        PATHS "${APR_ROOT}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     find_file(APR_DLL libapr-1.dll
-        PATHS "${APR_ROOT}/bin" NO_DEFAULT_PATH)
+        PATHS "${APR_ROOT}/bin" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     find_package_handle_standard_args(APR
         REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR APR_DLL
         REASON_FAILURE_MESSAGE

@@ -21,6 +21,18 @@ esac
 shift 3
 emulator=("$@")
 
+# The program's name as it sees it: under Wine, APR rebuilds the arguments
+# from the Windows command line, where the path is Wine's DOS path.
+prog_name=$prog
+case ${emulator[0]-} in
+*wine*)
+    # Quiet, and with the prefix made before any standard error is compared.
+    export WINEDEBUG=-all
+    wineboot --init >/dev/null 2>&1
+    prog_name=$(winepath -w "$prog") || exit 2
+    ;;
+esac
+
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 passed=0 failed=0
@@ -82,7 +94,7 @@ usage() {
     local name=$1
     shift
     : >"$work/exp_out"
-    printf 'Usage: %s apr-error-code%s' "$prog" "$nl" >"$work/exp_err"
+    printf 'Usage: %s apr-error-code%s' "$prog_name" "$nl" >"$work/exp_err"
     run "$@"
     verdict "$name" 1
 }
@@ -140,6 +152,22 @@ if [ ${#emulator[@]} = 0 ]; then
     verdict program-name-as-invoked 1
 fi
 
+# A name outside ASCII arrives as UTF-8: on Windows only because APR
+# rebuilds the arguments from the wide command line.
+dir="$work/bin-$(printf '\303\274\316\273')" # bin-ü lambda
+mkdir "$dir"
+cp "$prog" "$(dirname "$prog")"/*.dll "$dir/" 2>/dev/null
+moved=$dir/$(basename "$prog")
+moved_name=$moved
+case ${emulator[0]-} in
+*wine*) moved_name=$(winepath -w "$moved") || exit 2 ;;
+esac
+: >"$work/exp_out"
+printf 'Usage: %s apr-error-code%s' "$moved_name" "$nl" >"$work/exp_err"
+"${emulator[@]}" "$moved" >"$work/out" 2>"$work/err"
+status=$?
+verdict program-name-not-ascii 1
+
 # An empty argument vector: the tool names itself.
 if [ -n "${EXEC_EMPTY-}" ]; then
     : >"$work/exp_out"
@@ -154,7 +182,7 @@ fi
 write_error() {
     local name=$1 errno=$2
     : >"$work/exp_out"
-    { printf '%s: cannot write the report: ' "$prog"; apr_text "$errno"
+    { printf '%s: cannot write the report: ' "$prog_name"; apr_text "$errno"
       printf '%s' "$nl"; } >"$work/exp_err"
 }
 if [ -w /dev/full ]; then
@@ -172,7 +200,7 @@ verdict stdout-closed 1
 start_failure() {
     local call=$1 code=$2
     : >"$work/exp_out"
-    { printf '%s: %s: ' "$prog" "$call"; apr_text "$code"
+    { printf '%s: %s: ' "$prog_name" "$call"; apr_text "$code"
       printf '%s' "$nl"; } >"$work/exp_err"
     LD_PRELOAD=$FAIL_APR_START FAIL_APR_CALL=$call FAIL_APR_STATUS=$code \
         "$prog" 70014 >"$work/out" 2>"$work/err"
