@@ -5,7 +5,8 @@
 # Installs what is missing (mingw-w64, wine64), fetches APR 1.7.2's source
 # from Debian's apr source package, builds libapr-1.dll with MinGW-w64,
 # cross-compiles codexplain.exe against it and runs ctest under Wine.
-# Afterwards BUILD_DIR/codexplain.exe runs with libapr-1.dll beside it.
+# Afterwards BUILD_DIR/codexplain.exe runs with libapr-1.dll beside it,
+# and BUILD_DIR holds the zip codexplain-VERSION-windows-x64.zip.
 set -eu
 
 apr_version=1.7.2
@@ -153,3 +154,6 @@ cmake -S "$src" -B "$build" \
     -DAPR_ROOT="$apr_root"
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure
+
+# The zip for Windows users: codexplain.exe, libapr-1.dll, README, licence.
+(cd "$build" && cpack -G ZIP)
