@@ -51,15 +51,26 @@ if(APR_ROOT)
     return()
 endif()
 
-# 3. pkg-config
+# 3. pkg-config.  The library becomes the target's own location, so that
+# it stands where the target does on the link line.
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND)
-    pkg_check_modules(APR_PC QUIET IMPORTED_TARGET apr-1)
+    pkg_check_modules(APR_PC QUIET apr-1)
     if(APR_PC_FOUND)
-        add_library(APR::apr ALIAS PkgConfig::APR_PC)
+        find_library(APR_LIBRARY NAMES apr-1
+            HINTS ${APR_PC_LIBRARY_DIRS} NO_DEFAULT_PATH)
+        find_library(APR_LIBRARY NAMES apr-1)
+        set(APR_INCLUDE_DIR "${APR_PC_INCLUDE_DIRS}" CACHE PATH "APR headers")
         set(APR_VERSION "${APR_PC_VERSION}")
         find_package_handle_standard_args(APR
-            REQUIRED_VARS APR_PC_LINK_LIBRARIES VERSION_VAR APR_VERSION)
+            REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION)
+        if(APR_FOUND)
+            add_library(APR::apr UNKNOWN IMPORTED)
+            set_target_properties(APR::apr PROPERTIES
+                IMPORTED_LOCATION "${APR_LIBRARY}"
+                INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}"
+                INTERFACE_COMPILE_OPTIONS "${APR_PC_CFLAGS_OTHER}")
+        endif()
         return()
     endif()
 endif()

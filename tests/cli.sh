@@ -7,7 +7,10 @@
 # usage: cli.sh PROGRAM ORACLE lf|crlf [EMULATOR...]
 #   lf|crlf   how the program's text streams end a line (crlf: Windows)
 #   EMULATOR  runs both programs (wine, for a Windows build)
-# Optional environment, for the cases that only a Unix build can run:
+# Optional environment:
+#   CHECK_WITH      a checker that runs the program only, not the oracle
+#                   (valgrind and its options), split at blanks
+# and for the cases that only a Unix build can run:
 #   EXEC_EMPTY      helper that runs a program with an empty argv
 #   FAIL_APR_START  LD_PRELOAD library that makes APR's start-up fail
 
@@ -20,6 +23,7 @@ crlf) nl=$'\r\n' ;;
 esac
 shift 3
 emulator=("$@")
+read -r -a checker <<<"${CHECK_WITH-}"
 
 # The program's name as it sees it: under Wine, APR rebuilds the arguments
 # from the Windows command line, where the path is Wine's DOS path.
@@ -47,7 +51,7 @@ apr_text() {
 
 # run [ARG...]: runs the program; leaves out, err and status.
 run() {
-    "${emulator[@]}" "$prog" "$@" >"$work/out" 2>"$work/err"
+    "${emulator[@]}" "${checker[@]}" "$prog" "$@" >"$work/out" 2>"$work/err"
     status=$?
 }
 
@@ -137,6 +141,15 @@ report trailing-blank       12            '12 34'
 report no-options           0             --help
 report white-space-only     0             $' \t '
 report not-utf-8            0             $'\xff\xfe\x80'
+# The longest argument a command line carries: Linux takes 128 KiB less
+# one byte in one argument, Windows 32 Ki characters in the whole line.
+# (Megabyte arguments, which neither can pass, are in parse_code_test.)
+long=131071
+case ${emulator[0]-} in *wine*) long=32000 ;; esac
+report long-digits          2147483647    "$(printf '%*s' $long '' | tr ' ' 9)"
+report long-zeros-then-code 70014         "$(printf '%*s' $((long - 5)) '' | tr ' ' 0)70014"
+report long-white-space     0             "$(printf '%*s' $long '')"
+report long-junk-after-code -5            "-5$(head -c $((long - 2)) /dev/zero | tr '\0' '\377')"
 # The command line.
 usage  no-argument
 usage  two-arguments        1 2
@@ -144,7 +157,7 @@ usage  three-arguments      1 2 3
 usage  two-empty            '' ''
 
 # The program name as invoked, when it is not the path that was run.
-if [ ${#emulator[@]} = 0 ]; then
+if [ ${#emulator[@]} = 0 ] && [ ${#checker[@]} = 0 ]; then
     : >"$work/exp_out"
     printf 'Usage: %s apr-error-code%s' other-name "$nl" >"$work/exp_err"
     (exec -a other-name "$prog" >"$work/out" 2>"$work/err")
@@ -164,7 +177,7 @@ case ${emulator[0]-} in
 esac
 : >"$work/exp_out"
 printf 'Usage: %s apr-error-code%s' "$moved_name" "$nl" >"$work/exp_err"
-"${emulator[@]}" "$moved" >"$work/out" 2>"$work/err"
+"${emulator[@]}" "${checker[@]}" "$moved" >"$work/out" 2>"$work/err"
 status=$?
 verdict program-name-not-ascii 1
 
@@ -187,12 +200,12 @@ write_error() {
 }
 if [ -w /dev/full ]; then
     write_error stdout-full 28 # ENOSPC
-    "${emulator[@]}" "$prog" 70014 >/dev/full 2>"$work/err"
+    "${emulator[@]}" "${checker[@]}" "$prog" 70014 >/dev/full 2>"$work/err"
     status=$?
     verdict stdout-full 1
 fi
 write_error stdout-closed 9 # EBADF
-"${emulator[@]}" "$prog" 70014 >&- 2>"$work/err"
+"${emulator[@]}" "${checker[@]}" "$prog" 70014 >&- 2>"$work/err"
 status=$?
 verdict stdout-closed 1
 
@@ -203,7 +216,7 @@ start_failure() {
     { printf '%s: %s: ' "$prog_name" "$call"; apr_text "$code"
       printf '%s' "$nl"; } >"$work/exp_err"
     LD_PRELOAD=$FAIL_APR_START FAIL_APR_CALL=$call FAIL_APR_STATUS=$code \
-        "$prog" 70014 >"$work/out" 2>"$work/err"
+        "${checker[@]}" "$prog" 70014 >"$work/out" 2>"$work/err"
     status=$?
     verdict "$call-fails" 1
 }

@@ -1,0 +1,38 @@
+#!/bin/sh
+# fuzz.sh [SECONDS] [BUILD_DIR]: fuzz the argument conversion for a while
+# (default 60 s) with the sanitizer build (default build-sanitize, made
+# with the "sanitize" preset if it is not there).
+#
+# The search starts from the seed corpus in tests/fuzz/corpus and works in
+# a scratch copy.  An input that breaks the rule is saved into the corpus
+# as crash-*, where ctest's fuzz-corpus test runs it from then on: commit
+# it with the fix.
+set -eu
+src=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${2:-$src/build-sanitize}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    (cd "$src" && cmake --preset sanitize -B "$build")
+fi
+cmake --build "$build" --target fuzz_parse_code
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus" "$work/found"
+cp "$src"/tests/fuzz/corpus/* "$work/corpus/"
+
+# Inputs up to a megabyte; -max_len also bounds what mutations grow to.
+if "$build/tests/fuzz_parse_code" -max_total_time="$seconds" -max_len=1048576 \
+        -len_control=100 -print_final_stats=1 \
+        -artifact_prefix="$work/found/" "$work/corpus"; then
+    echo "fuzz.sh: no failure in $seconds s"
+else
+    for f in "$work"/found/*; do
+        [ -f "$f" ] || continue
+        name=crash-$(sha1sum "$f" | cut -c1-16)
+        cp "$f" "$src/tests/fuzz/corpus/$name"
+        echo "fuzz.sh: saved a failing input as tests/fuzz/corpus/$name" >&2
+    done
+    exit 1
+fi
