@@ -96,7 +96,7 @@ endif()
 find_package_handle_standard_args(APR
     REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION
     REASON_FAILURE_MESSAGE
-        "APR 1.x was not found. Install its development package (Debian, Ubuntu: apt-get install libapr1-dev pkg-config; Homebrew: brew install apr), or set APR_ROOT.")
+        "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr), or set APR_ROOT.")
 if(APR_FOUND)
     add_library(APR::apr UNKNOWN IMPORTED)
     set_target_properties(APR::apr PROPERTIES
