@@ -156,8 +156,9 @@ usage  two-arguments        1 2
 usage  three-arguments      1 2 3
 usage  two-empty            '' ''
 
-# The program name as invoked, when it is not the path that was run.
-if [ ${#emulator[@]} = 0 ] && [ ${#checker[@]} = 0 ]; then
+# The program name as invoked, when it is not the path that was run (Unix:
+# Windows has no name apart from the command line).
+if [ "$nl" = $'\n' ] && [ ${#emulator[@]} = 0 ] && [ ${#checker[@]} = 0 ]; then
     : >"$work/exp_out"
     printf 'Usage: %s apr-error-code%s' other-name "$nl" >"$work/exp_err"
     (exec -a other-name "$prog" >"$work/out" 2>"$work/err")
