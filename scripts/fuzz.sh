@@ -25,9 +25,12 @@ cp "$src"/tests/fuzz/corpus/* "$work/corpus/"
 # Inputs up to a megabyte; -max_len also bounds what mutations grow to.
 if "$build/tests/fuzz_parse_code" -max_total_time="$seconds" -max_len=1048576 \
         -len_control=100 -print_final_stats=1 \
-        -artifact_prefix="$work/found/" "$work/corpus"; then
+        -artifact_prefix="$work/found/" "$work/corpus" >"$work/log" 2>&1; then
+    # libFuzzer's progress lines run to thousands: its summary only.
+    grep '^stat::' "$work/log" || true
     echo "fuzz.sh: no failure in $seconds s"
 else
+    tail -n 40 "$work/log" >&2
     for f in "$work"/found/*; do
         [ -f "$f" ] || continue
         name=crash-$(sha1sum "$f" | cut -c1-16)
