@@ -51,47 +51,37 @@ if(APR_ROOT)
     return()
 endif()
 
-# 3. pkg-config.  The library becomes the target's own location, so that
-# it stands where the target does on the link line.
+# 3. pkg-config, else 4. apr-1-config.  Either gives the library, the
+# headers and APR's preprocessor flags; the library becomes the target's
+# own location, so that it stands where the target does on the link line.
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND)
     pkg_check_modules(APR_PC QUIET apr-1)
-    if(APR_PC_FOUND)
-        find_library(APR_LIBRARY NAMES apr-1
-            HINTS ${APR_PC_LIBRARY_DIRS} NO_DEFAULT_PATH)
-        find_library(APR_LIBRARY NAMES apr-1)
-        set(APR_INCLUDE_DIR "${APR_PC_INCLUDE_DIRS}" CACHE PATH "APR headers")
-        set(APR_VERSION "${APR_PC_VERSION}")
-        find_package_handle_standard_args(APR
-            REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION)
-        if(APR_FOUND)
-            add_library(APR::apr UNKNOWN IMPORTED)
-            set_target_properties(APR::apr PROPERTIES
-                IMPORTED_LOCATION "${APR_LIBRARY}"
-                INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}"
-                INTERFACE_COMPILE_OPTIONS "${APR_PC_CFLAGS_OTHER}")
-        endif()
-        return()
-    endif()
 endif()
-
-# 4. apr-1-config
-find_program(APR_CONFIG_EXECUTABLE apr-1-config)
-if(APR_CONFIG_EXECUTABLE)
-    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --includedir
-        OUTPUT_VARIABLE apr_includedir OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --cppflags
-        OUTPUT_VARIABLE apr_cppflags OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --link-ld
-        OUTPUT_VARIABLE apr_ldflags OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --version
-        OUTPUT_VARIABLE APR_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REGEX MATCHALL "-L[^ ]+" apr_libdirs "${apr_ldflags}")
-    list(TRANSFORM apr_libdirs REPLACE "^-L" "")
-    find_library(APR_LIBRARY NAMES apr-1 HINTS ${apr_libdirs})
-    set(APR_INCLUDE_DIR "${apr_includedir}" CACHE PATH "APR headers")
-    string(REGEX MATCHALL "-D[^ ]+" apr_defines "${apr_cppflags}")
-    list(TRANSFORM apr_defines REPLACE "^-D" "")
+if(APR_PC_FOUND)
+    find_library(APR_LIBRARY NAMES apr-1
+        HINTS ${APR_PC_LIBRARY_DIRS} NO_DEFAULT_PATH)
+    find_library(APR_LIBRARY NAMES apr-1)
+    set(APR_INCLUDE_DIR "${APR_PC_INCLUDE_DIRS}" CACHE PATH "APR headers")
+    set(APR_VERSION "${APR_PC_VERSION}")
+    set(apr_options ${APR_PC_CFLAGS_OTHER})
+else()
+    find_program(APR_CONFIG_EXECUTABLE apr-1-config)
+    if(APR_CONFIG_EXECUTABLE)
+        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --includedir
+            OUTPUT_VARIABLE apr_includedir OUTPUT_STRIP_TRAILING_WHITESPACE)
+        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --cppflags
+            OUTPUT_VARIABLE apr_cppflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --link-ld
+            OUTPUT_VARIABLE apr_ldflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --version
+            OUTPUT_VARIABLE APR_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
+        string(REGEX MATCHALL "-L[^ ]+" apr_libdirs "${apr_ldflags}")
+        list(TRANSFORM apr_libdirs REPLACE "^-L" "")
+        find_library(APR_LIBRARY NAMES apr-1 HINTS ${apr_libdirs})
+        set(APR_INCLUDE_DIR "${apr_includedir}" CACHE PATH "APR headers")
+        string(REGEX MATCHALL "-D[^ ]+" apr_options "${apr_cppflags}")
+    endif()
 endif()
 find_package_handle_standard_args(APR
     REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION
@@ -102,5 +92,5 @@ if(APR_FOUND)
     set_target_properties(APR::apr PROPERTIES
         IMPORTED_LOCATION "${APR_LIBRARY}"
         INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}"
-        INTERFACE_COMPILE_DEFINITIONS "${apr_defines}")
+        INTERFACE_COMPILE_OPTIONS "${apr_options}")
 endif()

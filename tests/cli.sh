@@ -25,17 +25,27 @@ shift 3
 emulator=("$@")
 read -r -a checker <<<"${CHECK_WITH-}"
 
-# The program's name as it sees it: under Wine, APR rebuilds the arguments
-# from the Windows command line, where the path is Wine's DOS path.
-prog_name=$prog
+wine=0
 case ${emulator[0]-} in
 *wine*)
+    wine=1
     # Quiet, and with the prefix made before any standard error is compared.
     export WINEDEBUG=-all
     wineboot --init >/dev/null 2>&1
-    prog_name=$(winepath -w "$prog") || exit 2
     ;;
 esac
+
+# name_of PATH: the name a program run as PATH sees for itself.  Under Wine,
+# APR rebuilds the arguments from the Windows command line, where the path
+# is Wine's DOS path.
+name_of() {
+    if [ $wine = 1 ]; then
+        winepath -w "$1" || exit 2
+    else
+        printf '%s\n' "$1"
+    fi
+}
+prog_name=$(name_of "$prog") || exit 2
 
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
@@ -145,7 +155,7 @@ report not-utf-8            0             $'\xff\xfe\x80'
 # one byte in one argument, Windows 32 Ki characters in the whole line.
 # (Megabyte arguments, which neither can pass, are in parse_code_test.)
 long=131071
-case ${emulator[0]-} in *wine*) long=32000 ;; esac
+[ $wine = 1 ] && long=32000
 report long-digits          2147483647    "$(printf '%*s' $long '' | tr ' ' 9)"
 report long-zeros-then-code 70014         "$(printf '%*s' $((long - 5)) '' | tr ' ' 0)70014"
 report long-white-space     0             "$(printf '%*s' $long '')"
@@ -170,14 +180,11 @@ fi
 # rebuilds the arguments from the wide command line.
 dir="$work/bin-$(printf '\303\274\316\273')" # bin-ü lambda
 mkdir "$dir"
-cp "$prog" "$(dirname "$prog")"/*.dll "$dir/" 2>/dev/null
+cp "$prog" "$dir/" || exit 2
+[ "$nl" = $'\r\n' ] && { cp "$(dirname "$prog")"/*.dll "$dir/" || exit 2; }
 moved=$dir/$(basename "$prog")
-moved_name=$moved
-case ${emulator[0]-} in
-*wine*) moved_name=$(winepath -w "$moved") || exit 2 ;;
-esac
 : >"$work/exp_out"
-printf 'Usage: %s apr-error-code%s' "$moved_name" "$nl" >"$work/exp_err"
+printf 'Usage: %s apr-error-code%s' "$(name_of "$moved")" "$nl" >"$work/exp_err"
 "${emulator[@]}" "${checker[@]}" "$moved" >"$work/out" 2>"$work/err"
 status=$?
 verdict program-name-not-ascii 1
