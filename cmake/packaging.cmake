@@ -46,8 +46,13 @@ else()
         DEPENDS doc/changelog
         VERBATIM)
     add_custom_target(deb_doc ALL DEPENDS "${deb_doc}/changelog.gz")
+    # Their own component, left out of a plain install and added to the
+    # package's.
     install(FILES "${deb_doc}/copyright" "${deb_doc}/changelog.gz"
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT deb EXCLUDE_FROM_ALL)
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+        "${PROJECT_BINARY_DIR};${PROJECT_NAME};deb;/")
 endif()
 
 include(CPack)

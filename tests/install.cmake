@@ -1,0 +1,47 @@
+# cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] -DWINDOWS=0|1
+#       -P install.cmake
+# What an install of BUILD_DIR holds, and that the installed program runs
+# from there, checked by the black-box runner on its literal case.
+#   Unix:    cmake --install into an empty prefix: bin/, the manual page,
+#            README and licence under share/doc/codexplain.
+#   Windows: the zip that cpack makes, unpacked into an empty folder:
+#            codexplain.exe, libapr-1.dll, README.md, LICENSE side by side.
+set(work "${BUILD_DIR}/install-test")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}")
+
+function(run what)
+    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${work}"
+        RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${what} failed (${status}):\n${log}")
+    endif()
+endfunction()
+
+if(WINDOWS)
+    run(cpack "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake"
+        -G ZIP -B "${work}/pkg")
+    file(GLOB zip "${work}/pkg/*.zip")
+    file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${work}/root")
+    set(expected LICENSE README.md codexplain.exe libapr-1.dll)
+    set(program "${work}/root/codexplain.exe")
+else()
+    run("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
+        --prefix "${work}/root")
+    set(expected bin/codexplain share/doc/codexplain/LICENSE
+        share/doc/codexplain/README.md share/man/man1/codexplain.1)
+    set(program "${work}/root/bin/codexplain")
+endif()
+
+file(GLOB_RECURSE files RELATIVE "${work}/root" "${work}/root/*")
+list(SORT files)
+if(NOT files STREQUAL expected)
+    string(REPLACE ";" "\n  " files "${files}")
+    string(REPLACE ";" "\n  " expected "${expected}")
+    message(FATAL_ERROR "installed:\n  ${files}\nexpected:\n  ${expected}")
+endif()
+
+run("the installed program" ${EMULATOR} "${RUNNER}" "${program}"
+    apr-status-eof eof-literal)
+file(REMOVE_RECURSE "${work}")
+message(STATUS "installed layout and program as expected")
