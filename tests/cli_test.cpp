@@ -53,7 +53,12 @@ constexpr const char *nl = "\n";
 
 // The harness cannot go on: a status of its own, never taken for a failed
 // case.
-[[noreturn]] void broken(const char *format, ...)
+#if defined(__GNUC__)
+[[noreturn]] __attribute__((format(printf, 1, 2)))
+#else
+[[noreturn]]
+#endif
+void broken(const char *format, ...)
 {
     std::va_list ap;
     va_start(ap, format);
