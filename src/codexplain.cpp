@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <apr_errno.h>
 #include <apr_general.h>
@@ -19,23 +18,28 @@ namespace {
 // nothing from it, and the end of the process releases it.
 apr_pool_t *process_pool;
 
-// Prints "CODE: TEXT" on standard output; returns fprintf's result.
+// Prints "CODE: TEXT" on standard output; returns fprintf's result, with
+// errno set by the write where it failed.
 int report_status(apr_status_t code)
 {
     char text[200];
 
     apr_strerror(code, text, sizeof text);
+    // errno judges this write alone, not what the look-up left behind.
+    errno = 0;
     return std::fprintf(stdout, "%d: %s\n", code, text);
 }
 
-// Prints "NAME: WHAT: APR's text for STATUS" on standard error.
-void report_apr_failure(const char *name, const char *what,
-                        apr_status_t status)
+// Every failure line, in the manner of err(3): "NAME: WHAT: REASON" on
+// standard error, REASON being APR's text for STATUS (an errno value is
+// one); gives the exit status of a failure.
+int fail(const char *name, const char *what, apr_status_t status)
 {
     char text[200];
 
     apr_strerror(status, text, sizeof text);
     std::fprintf(stderr, "%s: %s: %s\n", name, what, text);
+    return 1;
 }
 
 } // namespace
@@ -54,15 +58,11 @@ int main(int argc, char *argv[])
                            : "codexplain";
 
     // Going on after a failed start-up would crash in APR itself.
-    if (status != APR_SUCCESS) {
-        report_apr_failure(name, "apr_app_initialize", status);
-        return 1;
-    }
+    if (status != APR_SUCCESS)
+        return fail(name, "apr_app_initialize", status);
     status = apr_pool_create_ex(&process_pool, nullptr, nullptr, nullptr);
-    if (status != APR_SUCCESS) {
-        report_apr_failure(name, "apr_pool_create_ex", status);
-        return 1;
-    }
+    if (status != APR_SUCCESS)
+        return fail(name, "apr_pool_create_ex", status);
 
     if (argc != 2) {
         std::fprintf(stderr, "Usage: %s apr-error-code\n", name);
@@ -71,13 +71,9 @@ int main(int argc, char *argv[])
 
     // A report that never reaches its reader is a failure: the write, the
     // flush and the close of standard output all have to succeed.
-    errno = 0;
     bool written = report_status(codexplain::parse_code(args[1])) >= 0;
     written = std::fclose(stdout) == 0 && written;
-    if (!written) {
-        std::fprintf(stderr, "%s: cannot write the report: %s\n", name,
-                     errno != 0 ? std::strerror(errno) : "write error");
-        return 1;
-    }
+    if (!written)
+        return fail(name, "cannot write the report", errno != 0 ? errno : EIO);
     return 0;
 }
