@@ -55,4 +55,8 @@ else()
         "${PROJECT_BINARY_DIR};${PROJECT_NAME};deb;/")
 endif()
 
+# The same source gives the same package bytes.
+set(CPACK_CODEXPLAIN_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/source-date.cmake")
+
 include(CPack)

@@ -1,0 +1,32 @@
+# Read by CPack before it builds a package: the time stamp that the
+# package's files carry, so that two builds of one source give the same
+# bytes.  SOURCE_DATE_EPOCH as the user set it, else the time of the last
+# commit, else (a tree without git, as from a tarball) the date of the
+# newest changelog entry.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(epoch "")
+    find_program(CODEXPLAIN_GIT git)
+    if(CODEXPLAIN_GIT)
+        execute_process(
+            COMMAND "${CODEXPLAIN_GIT}" -C "${CPACK_CODEXPLAIN_SOURCE_DIR}"
+                log -1 --format=%ct
+            OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+            RESULT_VARIABLE status ERROR_QUIET)
+        if(NOT status EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+            set(epoch "")
+        endif()
+    endif()
+    if(epoch STREQUAL "")
+        # The trailer line of the first entry: " -- NAME <MAIL>  DATE".
+        file(STRINGS "${CPACK_CODEXPLAIN_SOURCE_DIR}/doc/changelog" trailer
+            REGEX "^ -- .*>  " LIMIT_COUNT 1)
+        string(REGEX REPLACE "^ -- .*>  " "" date "${trailer}")
+        execute_process(COMMAND date -u -d "${date}" +%s
+            OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+            RESULT_VARIABLE status)
+        if(NOT status EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+            message(FATAL_ERROR "no time stamp for the package: set SOURCE_DATE_EPOCH (doc/changelog's date \"${date}\" did not parse)")
+        endif()
+    endif()
+    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+endif()
