@@ -83,10 +83,17 @@ else()
         string(REGEX MATCHALL "-D[^ ]+" apr_options "${apr_cppflags}")
     endif()
 endif()
+# APR_ROOT is a Windows layout (bin/libapr-1.dll): offered only there.
+set(apr_not_found "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr)")
+if(WIN32)
+    string(APPEND apr_not_found ", or set APR_ROOT to an installed APR.")
+else()
+    string(APPEND apr_not_found ", or set PKG_CONFIG_PATH to the folder of its apr-1.pc.")
+endif()
 find_package_handle_standard_args(APR
     REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION
     REASON_FAILURE_MESSAGE
-        "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr), or set APR_ROOT.")
+        "${apr_not_found}")
 if(APR_FOUND)
     add_library(APR::apr UNKNOWN IMPORTED)
     set_target_properties(APR::apr PROPERTIES

@@ -1,7 +1,7 @@
 #!/bin/sh
 # fuzz.sh [SECONDS] [BUILD_DIR]: fuzz the argument conversion for a while
-# (default 60 s) with the sanitizer build (default build-sanitize, made
-# with the "sanitize" preset if it is not there).
+# (default 60 s) with the sanitizer build in BUILD_DIR (default
+# build-sanitize), configured with the "sanitize" preset.
 #
 # The search starts from the seed corpus in tests/fuzz/corpus and works in
 # a scratch copy.  An input that breaks the rule is saved into the corpus
@@ -12,9 +12,13 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${2:-$src/build-sanitize}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    (cd "$src" && cmake --preset sanitize -B "$build")
+# Configured every time: cheap when nothing changed, and it mends a folder
+# left by a configure that failed (clang not yet installed, say).
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz.sh: libFuzzer needs clang (Debian: apt-get install clang libclang-rt-dev)" >&2
+    exit 2
 fi
+(cd "$src" && cmake --preset sanitize -B "$build" >/dev/null)
 cmake --build "$build" --target fuzz_parse_code
 
 work=$(mktemp -d)

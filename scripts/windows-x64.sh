@@ -2,9 +2,10 @@
 # windows-x64.sh [BUILD_DIR]: build codexplain for 64-bit Windows on a
 # Debian machine and run its whole test suite under Wine.
 #
-# Installs what is missing (mingw-w64, wine64), fetches APR 1.7.2's source
-# from Debian's apr source package, builds libapr-1.dll with MinGW-w64,
-# cross-compiles codexplain.exe against it and runs ctest under Wine.
+# Installs what is missing (mingw-w64, wine64, bzip2: as root, else
+# through sudo), fetches APR 1.7.2's source from Debian's apr source
+# package, builds libapr-1.dll with MinGW-w64, cross-compiles
+# codexplain.exe against it and runs ctest under Wine.
 # Afterwards BUILD_DIR/codexplain.exe runs with libapr-1.dll beside it,
 # and BUILD_DIR holds the zip codexplain-VERSION-windows-x64.zip.
 set -eu
@@ -22,14 +23,23 @@ apr_root=$deps/apr
 missing=
 for tool in x86_64-w64-mingw32-gcc:mingw-w64 x86_64-w64-mingw32-g++:mingw-w64 \
         wine:wine winepath:wine wineboot:wine /usr/lib/wine/wine64:wine64 \
-        cmake:cmake make:make; do
+        cmake:cmake make:make bzip2:bzip2 xz:xz-utils; do
     command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
 done
 if [ -n "$missing" ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
+    packages=$(printf '%s\n' $missing | sort -u | tr '\n' ' ' | sed 's/ $//')
+    if [ "$(id -u)" = 0 ]; then
+        as_root=
+    elif command -v sudo >/dev/null 2>&1; then
+        as_root=sudo
+    else
+        echo "windows-x64.sh: needs $packages; install as root: apt-get install $packages" >&2
+        exit 2
+    fi
+    echo "windows-x64.sh: installing $packages" >&2
+    $as_root apt-get update
     # shellcheck disable=SC2086  # a list of package names
-    apt-get install -y $(printf '%s\n' $missing | sort -u)
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $packages
 fi
 
 # --- APR's source, through a private apt configuration ---------------------
@@ -153,7 +163,7 @@ cmake -S "$src" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release \
     -DAPR_ROOT="$apr_root"
 cmake --build "$build" --parallel
-ctest --test-dir "$build" --output-on-failure
+ctest --test-dir "$build" --output-on-failure --no-tests=error
 
 # The zip for Windows users: codexplain.exe, libapr-1.dll, README, licence.
 (cd "$build" && cpack -G ZIP)
