@@ -1,11 +1,13 @@
 # FindAPR: the APR 1.x shared library, as the imported target APR::apr.
 #
 # Looked for, in this order:
-#   1. CMake package config "apr" (vcpkg's port), target apr::libapr-1;
+#   1. CMake package config "apr" (vcpkg's port, APR's own CMake install),
+#      target apr::libapr-1;
 #   2. APR_ROOT, laid out as APR's own CMake install: include/, lib/ with
 #      the import library of libapr-1, bin/libapr-1.dll (Windows);
-#   3. pkg-config's apr-1 (Debian, Ubuntu, Homebrew);
-#   4. apr-1-config.
+#   3. pkg-config's apr-1 (Debian, Ubuntu, Homebrew; in a cross build only
+#      through PKG_CONFIG_LIBDIR);
+#   4. apr-1-config (never in a cross build).
 # Only the shared libapr-1 is accepted, never the static apr-1.
 
 include(FindPackageHandleStandardArgs)
@@ -17,14 +19,34 @@ endif()
 
 set(APR_ROOT "${APR_ROOT}" CACHE PATH "Folder of an installed APR (Windows)")
 
-# 1. vcpkg and other package configs
+# What was tried, for the message if nothing is found.
+set(apr_tried "")
+
+# 1. a package config: vcpkg's port, or APR's own CMake install (1.7.3 and
+# later export apr-config.cmake), through CMAKE_PREFIX_PATH, apr_DIR or
+# apr_ROOT.  A cross build's toolchain confines package searches to its
+# sysroot; a folder that the user named is searched all the same, but
+# never the build machine's own system folders.
 if(NOT APR_ROOT)
     find_package(apr CONFIG QUIET)
+    if(NOT apr_FOUND AND CMAKE_CROSSCOMPILING)
+        find_package(apr CONFIG QUIET NO_CMAKE_FIND_ROOT_PATH
+            NO_SYSTEM_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH
+            NO_CMAKE_PACKAGE_REGISTRY NO_CMAKE_SYSTEM_PACKAGE_REGISTRY)
+    endif()
     if(TARGET apr::libapr-1)
         add_library(APR::apr ALIAS apr::libapr-1)
-        set(APR_FOUND TRUE)
-        find_package_handle_standard_args(APR CONFIG_MODE)
+        set(APR_VERSION "${apr_VERSION}")
+        find_package_handle_standard_args(APR
+            REQUIRED_VARS apr_DIR VERSION_VAR APR_VERSION)
         return()
+    elseif(apr_FOUND)
+        message(FATAL_ERROR
+            "APR's package config in ${apr_DIR} has no shared library (target apr::libapr-1), only the static apr::apr-1; codexplain links the shared libapr-1. Build APR with shared libraries (vcpkg: a dynamic triplet such as x64-windows).")
+    endif()
+    list(APPEND apr_tried "package config apr (apr-config.cmake) in CMAKE_PREFIX_PATH, apr_DIR and apr_ROOT")
+    if(NOT CMAKE_CROSSCOMPILING)
+        string(APPEND apr_tried " and the system's folders")
     endif()
 endif()
 
@@ -54,9 +76,21 @@ endif()
 # 3. pkg-config, else 4. apr-1-config.  Either gives the library, the
 # headers and APR's preprocessor flags; the library becomes the target's
 # own location, so that it stands where the target does on the link line.
+# A cross build must never read the build machine's own .pc files or run
+# its apr-1-config: pkg-config only where PKG_CONFIG_LIBDIR names the
+# target's .pc folders, apr-1-config not at all.
 find_package(PkgConfig QUIET)
-if(PKG_CONFIG_FOUND)
+if(CMAKE_CROSSCOMPILING AND NOT DEFINED ENV{PKG_CONFIG_LIBDIR})
+    list(APPEND apr_tried "pkg-config (left out: a cross build that sets no PKG_CONFIG_LIBDIR)")
+elseif(NOT PKG_CONFIG_FOUND)
+    list(APPEND apr_tried "pkg-config (not installed)")
+else()
     pkg_check_modules(APR_PC QUIET apr-1)
+    if(DEFINED ENV{PKG_CONFIG_LIBDIR})
+        list(APPEND apr_tried "pkg-config's apr-1 in PKG_CONFIG_LIBDIR ($ENV{PKG_CONFIG_LIBDIR})")
+    else()
+        list(APPEND apr_tried "pkg-config's apr-1 in PKG_CONFIG_PATH and pkg-config's own folders")
+    endif()
 endif()
 if(APR_PC_FOUND)
     find_library(APR_LIBRARY NAMES apr-1
@@ -65,8 +99,11 @@ if(APR_PC_FOUND)
     set(APR_INCLUDE_DIR "${APR_PC_INCLUDE_DIRS}" CACHE PATH "APR headers")
     set(APR_VERSION "${APR_PC_VERSION}")
     set(apr_options ${APR_PC_CFLAGS_OTHER})
+elseif(CMAKE_CROSSCOMPILING)
+    list(APPEND apr_tried "apr-1-config (left out: it describes the build machine's APR)")
 else()
     find_program(APR_CONFIG_EXECUTABLE apr-1-config)
+    list(APPEND apr_tried "apr-1-config on the PATH")
     if(APR_CONFIG_EXECUTABLE)
         execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --includedir
             OUTPUT_VARIABLE apr_includedir OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -86,14 +123,16 @@ endif()
 # APR_ROOT is a Windows layout (bin/libapr-1.dll): offered only there.
 set(apr_not_found "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr)")
 if(WIN32)
-    string(APPEND apr_not_found ", or set APR_ROOT to an installed APR.")
+    string(APPEND apr_not_found ", or set CMAKE_PREFIX_PATH to an APR with a package config, or APR_ROOT to an installed APR.")
 else()
     string(APPEND apr_not_found ", or set PKG_CONFIG_PATH to the folder of its apr-1.pc.")
 endif()
+# (Joined without semicolons, which would split the message.)
+list(JOIN apr_tried ", then " apr_tried)
+string(APPEND apr_not_found " Tried: ${apr_tried}.")
 find_package_handle_standard_args(APR
     REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION
-    REASON_FAILURE_MESSAGE
-        "${apr_not_found}")
+    REASON_FAILURE_MESSAGE "${apr_not_found}")
 if(APR_FOUND)
     add_library(APR::apr UNKNOWN IMPORTED)
     set_target_properties(APR::apr PROPERTIES

@@ -55,8 +55,10 @@ else()
         "${PROJECT_BINARY_DIR};${PROJECT_NAME};deb;/")
 endif()
 
-# The same source gives the same package bytes.
+# The same source gives the same package bytes; a path cpack cannot pack
+# is named.
 set(CPACK_CODEXPLAIN_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/source-date.cmake")
+set(CPACK_CODEXPLAIN_BINARY_DIR "${PROJECT_BINARY_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
 
 include(CPack)

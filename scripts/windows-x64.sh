@@ -1,23 +1,57 @@
 #!/bin/sh
-# windows-x64.sh [BUILD_DIR]: build codexplain for 64-bit Windows on a
-# Debian machine and run its whole test suite under Wine.
+# windows-x64.sh [--apr VERSION] [--find root|config] [BUILD_DIR]: build
+# codexplain for 64-bit Windows on a Debian machine of any release and run
+# its whole test suite under Wine.
 #
 # Installs what is missing (mingw-w64, wine64, bzip2: as root, else
-# through sudo), fetches APR 1.7.2's source from Debian's apr source
-# package, builds libapr-1.dll with MinGW-w64, cross-compiles
-# codexplain.exe against it and runs ctest under Wine.
-# Afterwards BUILD_DIR/codexplain.exe runs with libapr-1.dll beside it,
-# and BUILD_DIR holds the zip codexplain-VERSION-windows-x64.zip.
+# through sudo), fetches the upstream source of APR VERSION (default
+# 1.7.2) from the Debian release that carries it, builds libapr-1.dll
+# with MinGW-w64, cross-compiles codexplain.exe against it and runs ctest
+# under Wine.  The build finds APR through APR_ROOT (--find root, the
+# default) or through APR's own package config in CMAKE_PREFIX_PATH
+# (--find config; APR 1.7.3 and later install one).  Afterwards
+# BUILD_DIR (default build-windows-x64) holds codexplain.exe with
+# libapr-1.dll beside it, and the zip codexplain-VERSION-windows-x64.zip.
 set -eu
 
+# The APR releases that Debian's archive carries, and the suite of each.
+apr_suites="1.7.2:bookworm 1.7.5:trixie"
+
 apr_version=1.7.2
+find_by=root
+while [ $# -gt 0 ]; do
+    case $1 in
+    --apr) apr_version=$2; shift 2 ;;
+    --find) find_by=$2; shift 2 ;;
+    --) shift; break ;;
+    -*) echo "usage: windows-x64.sh [--apr VERSION] [--find root|config] [BUILD_DIR]" >&2; exit 2 ;;
+    *) break ;;
+    esac
+done
+apr_suite=
+for entry in $apr_suites; do
+    [ "${entry%%:*}" = "$apr_version" ] && apr_suite=${entry#*:}
+done
+if [ -z "$apr_suite" ]; then
+    echo "windows-x64.sh: no Debian release known to carry APR $apr_version (known: $apr_suites)" >&2
+    exit 2
+fi
+case $find_by in
+root | config) ;;
+*) echo "windows-x64.sh: --find takes root or config, not $find_by" >&2; exit 2 ;;
+esac
+
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-windows-x64}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 toolchain=$src/cmake/toolchains/mingw-w64-x86_64.cmake
+# Each APR release has its own folders, so that a BUILD_DIR built again
+# with another release never mixes them.
 deps=$build/_deps
-apr_root=$deps/apr
+apr_src=$deps/apr-$apr_version-src
+apr_build=$deps/apr-$apr_version-build
+apr_root=$deps/apr-$apr_version
 
 # --- tools -----------------------------------------------------------------
 missing=
@@ -43,21 +77,30 @@ if [ -n "$missing" ]; then
 fi
 
 # --- APR's source, through a private apt configuration ---------------------
-# The deb-src entries are the machine's own deb entries with another type;
-# the machine's apt state is left untouched.
+# deb-src entries for the suite that carries the release, made from the
+# machine's own entries (its mirrors and keys) with the type and the
+# release name changed; the machine's apt state is left untouched.  Only
+# the upstream tarball is fetched, which apt checks against the signed
+# index.
 fetch_apr_source() {
+    host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    if [ -z "$host_suite" ]; then
+        echo "windows-x64.sh: /etc/os-release names no Debian release" >&2
+        exit 1
+    fi
     apt_dir=$deps/apt
-    rm -rf "$apt_dir"
+    rm -rf "$apt_dir" "$deps/download"
     mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
         "$apt_dir/cache/archives/partial" "$deps/download"
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -f "$f" ] || continue
-        sed 's/^Types:.*/Types: deb-src/' "$f" \
+        sed -e 's/^Types:.*/Types: deb-src/' \
+            -e "/^Suites:/s/\\b$host_suite\\b/$apr_suite/g" "$f" \
             >"$apt_dir/sources.list.d/$(basename "$f")"
     done
     if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list \
-            >"$apt_dir/sources.list"
+        sed -n -e "s/^[[:space:]]*deb[[:space:]]\(.*[[:space:]]\)$host_suite\([-[:space:]]\)/deb-src \1$apr_suite\2/p" \
+            /etc/apt/sources.list >"$apt_dir/sources.list"
     else
         : >"$apt_dir/sources.list"
     fi
@@ -65,48 +108,68 @@ fetch_apr_source() {
         -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
         -o Dir::State::Lists="$apt_dir/lists" \
         -o Dir::Cache="$apt_dir/cache" \
-        -o APT::Sandbox::User=root
-    # A source without deb-src entries fails its part of the update; the
-    # download below says whether the one that matters answered.
+        -o APT::Sandbox::User="$(id -un)"
+    # A suite without some of its parts (no -updates or -security on a
+    # mirror) fails that part of the update; the download below says
+    # whether the one that matters answered.
     apt-get "$@" update || echo "windows-x64.sh: some deb-src indexes failed" >&2
-    (cd "$deps/download" && apt-get "$@" source --download-only apr)
-    tarball=$(ls "$deps/download/apr_$apr_version.orig.tar."* 2>/dev/null |
-        grep -v '\.asc$' | head -n 1)
+    (cd "$deps/download" &&
+        apt-get "$@" source --download-only --tar-only "apr/$apr_suite") || true
+    tarball=$(find "$deps/download" -name "apr_$apr_version.orig.tar.*" \
+        ! -name '*.asc' | head -n 1)
     if [ -z "$tarball" ]; then
-        echo "windows-x64.sh: Debian's apr source is not version $apr_version" >&2
+        offered=$(apt-get "$@" showsrc apr 2>/dev/null |
+            sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
+        echo "windows-x64.sh: $apr_suite does not carry APR $apr_version; on offer: ${offered:-nothing}" >&2
         exit 1
     fi
-    rm -rf "$deps/apr-src" && mkdir -p "$deps/apr-src"
-    tar -xf "$tarball" -C "$deps/apr-src" --strip-components=1
+    rm -rf "$apr_src" && mkdir -p "$apr_src"
+    tar -xf "$tarball" -C "$apr_src" --strip-components=1
+    echo "windows-x64.sh: APR $apr_version's source from $apr_suite"
 }
 
 # --- APR for Windows ---------------------------------------------------------
 # APR's CMake build is written for MSVC; these adjustments let MinGW-w64
-# build it on a case-sensitive file system.
+# build it on a case-sensitive file system.  Each is made where the
+# release holds what it mends, and then checked to have taken; one that a
+# release does not need is left out with a note.
+# adjust WHAT FILE NEEDED SED_SCRIPT DONE [GONE]: where FILE matches the
+# pattern NEEDED, apply SED_SCRIPT, after which it must match DONE (and no
+# longer match GONE).
+adjust() {
+    file=$apr_src/$2
+    if grep -q -- "$3" "$file"; then
+        sed -i -- "$4" "$file"
+        if ! grep -q -- "$5" "$file" ||
+            { [ -n "${6:-}" ] && grep -q -- "$6" "$file"; }; then
+            echo "windows-x64.sh: APR $apr_version's $2 did not take the adjustment: $1" >&2
+            exit 1
+        fi
+    else
+        echo "windows-x64.sh: APR $apr_version needs no adjustment in $2: $1"
+    fi
+}
+
 adjust_apr_source() {
-    s=$deps/apr-src
-    # The include is spelt as on Windows' case-insensitive file system.
-    sed -i 's/#include "ShellAPI.h"/#include <shellapi.h>/' "$s/misc/win32/apr_app.c"
-    # MinGW's netioapi.h declares no NET_IFINDEX without ifdef.h.
-    sed -i 's/^#if HAVE_IF_NAMETOINDEX$/#include <ifdef.h>\n&/' \
-        "$s/include/arch/win32/apr_arch_misc.h"
-    # windres rejects the ## pasting; plain commas make the same list.
-    sed -i 's/APR_MAJOR_VERSION ##,/APR_MAJOR_VERSION,/; s/##APR_MINOR_VERSION ##,/APR_MINOR_VERSION,/; s/##APR_PATCH_VERSION/APR_PATCH_VERSION/' \
-        "$s/include/apr_version.h"
+    adjust "the include spelt as on Windows' case-insensitive file system" \
+        misc/win32/apr_app.c '#include "ShellAPI.h"' \
+        's/#include "ShellAPI.h"/#include <shellapi.h>/' '<shellapi.h>'
+    adjust "MinGW's netioapi.h declares no NET_IFINDEX without ifdef.h" \
+        include/arch/win32/apr_arch_misc.h '^#if HAVE_IF_NAMETOINDEX$' \
+        's/^#if HAVE_IF_NAMETOINDEX$/#include <ifdef.h>\n&/' '<ifdef.h>'
+    adjust "windres rejects the ## pasting; plain commas make the same list" \
+        include/apr_version.h '##' \
+        's/APR_MAJOR_VERSION ##,/APR_MAJOR_VERSION,/; s/##APR_MINOR_VERSION ##,/APR_MINOR_VERSION,/; s/##APR_PATCH_VERSION/APR_PATCH_VERSION/' \
+        'APR_MAJOR_VERSION,' '##'
     # The generator runs at build time: named as a target, it runs through
     # CMAKE_CROSSCOMPILING_EMULATOR (Wine).
-    sed -i 's/COMMAND \$<TARGET_FILE:gen_test_char> >/COMMAND gen_test_char >/' \
-        "$s/CMakeLists.txt"
-    # if_nametoindex and if_indextoname live in iphlpapi.
-    sed -i 's/^  rpcrt4$/  rpcrt4\n  iphlpapi/' "$s/CMakeLists.txt"
-    grep -q '<shellapi.h>' "$s/misc/win32/apr_app.c" &&
-        grep -q '<ifdef.h>' "$s/include/arch/win32/apr_arch_misc.h" &&
-        ! grep -q '##' "$s/include/apr_version.h" &&
-        grep -q 'COMMAND gen_test_char >' "$s/CMakeLists.txt" &&
-        grep -q '^  iphlpapi$' "$s/CMakeLists.txt" || {
-        echo "windows-x64.sh: APR's source did not take the adjustments" >&2
-        exit 1
-    }
+    adjust "the build-time generator runs through Wine" \
+        CMakeLists.txt 'COMMAND \$<TARGET_FILE:gen_test_char> >' \
+        's/COMMAND \$<TARGET_FILE:gen_test_char> >/COMMAND gen_test_char >/' \
+        'COMMAND gen_test_char >'
+    adjust "if_nametoindex and if_indextoname live in iphlpapi" \
+        CMakeLists.txt '^  rpcrt4$' \
+        's/^  rpcrt4$/  rpcrt4\n  iphlpapi/' '^  iphlpapi$'
 }
 
 build_apr() {
@@ -121,23 +184,23 @@ set(CMAKE_SHARED_LIBRARY_PREFIX "")
 set(CMAKE_IMPORT_LIBRARY_PREFIX "")
 set(CMAKE_STATIC_LIBRARY_PREFIX "")
 CMAKE
-    cmake -S "$deps/apr-src" -B "$deps/apr-build" \
+    cmake -S "$apr_src" -B "$apr_build" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$apr_root" \
         -DCMAKE_C_FLAGS="-DCOM_NO_WINDOWS_H -DNETIOAPI_API_=WINAPI -DIF_NAMESIZE=256 -DHAVE_ATOMIC_BUILTINS=1 -DHAVE_ATOMIC_BUILTINS64=1" \
         -DCMAKE_PROJECT_APR_INCLUDE="$deps/apr-no-lib-prefix.cmake" \
         -DAPR_BUILD_TESTAPR=OFF -DINSTALL_PDB=OFF
-    cmake --build "$deps/apr-build" --parallel
-    cmake --install "$deps/apr-build"
+    cmake --build "$apr_build" --parallel
+    cmake --install "$apr_build"
 }
 
 # APR's build is long and full of its own warnings: into a log, shown only
 # when it fails.
 build_apr_quietly() {
-    if ! build_apr >"$deps/apr-build.log" 2>&1; then
-        tail -n 60 "$deps/apr-build.log" >&2
-        echo "windows-x64.sh: building APR failed; see $deps/apr-build.log" >&2
+    if ! build_apr >"$apr_build.log" 2>&1; then
+        tail -n 60 "$apr_build.log" >&2
+        echo "windows-x64.sh: building APR failed; see $apr_build.log" >&2
         exit 1
     fi
     echo "windows-x64.sh: built $apr_root/bin/libapr-1.dll"
@@ -158,10 +221,20 @@ fi
 wineboot --init >/dev/null 2>&1 || true
 
 # --- codexplain ----------------------------------------------------------------
+# APR_ROOT, or the package config alone (APR_ROOT emptied, in case the
+# folder was configured with it before).
+if [ "$find_by" = root ]; then
+    set -- -DAPR_ROOT="$apr_root"
+else
+    if [ ! -f "$apr_root/lib/cmake/apr/apr-config.cmake" ]; then
+        echo "windows-x64.sh: APR $apr_version installs no package config (lib/cmake/apr/apr-config.cmake): use --find root" >&2
+        exit 1
+    fi
+    set -- -DAPR_ROOT= -DCMAKE_PREFIX_PATH="$apr_root"
+fi
 cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DAPR_ROOT="$apr_root"
+    -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --no-tests=error
 
