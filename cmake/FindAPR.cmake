@@ -93,10 +93,11 @@ else()
     endif()
 endif()
 if(APR_PC_FOUND)
-    find_library(APR_LIBRARY NAMES apr-1
-        HINTS ${APR_PC_LIBRARY_DIRS} NO_DEFAULT_PATH)
-    find_library(APR_LIBRARY NAMES apr-1)
-    set(APR_INCLUDE_DIR "${APR_PC_INCLUDE_DIRS}" CACHE PATH "APR headers")
+    # Looked for again rather than taken as they stand: a cross build finds
+    # the .pc file's paths under its sysroot.
+    find_library(APR_LIBRARY NAMES apr-1 HINTS ${APR_PC_LIBRARY_DIRS})
+    find_path(APR_INCLUDE_DIR apr.h HINTS ${APR_PC_INCLUDE_DIRS}
+        PATH_SUFFIXES apr-1 apr-1.0)
     set(APR_VERSION "${APR_PC_VERSION}")
     set(apr_options ${APR_PC_CFLAGS_OTHER})
 elseif(CMAKE_CROSSCOMPILING)

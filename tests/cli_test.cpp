@@ -10,7 +10,8 @@
 //
 //   CASE       a case's name or group; * matches any run of characters
 //   --preload  the fixture that makes APR's start-up fail (native Unix)
-//   --with     runs PROGRAM through CHECKER (valgrind and its options)
+//   --with     runs PROGRAM through CHECKER (valgrind and its options, or
+//              an emulator such as qemu-user)
 //   --skip     only reports NAME as skipped for REASON
 //   KEEP=1     keeps the scratch folder and says where it is
 //
@@ -519,7 +520,7 @@ std::vector<special> specials()
         launch l = plain({});
         l.argv[0] = "other-name";
         list.push_back({"program-name", "program-name-as-invoked",
-                        unless(plain_run, "a checker chooses argv[0] itself"),
+                        unless(plain_run, "a checker or emulator chooses argv[0] itself"),
                         l, {"", usage_line("other-name"), 1}});
     }
 
@@ -548,7 +549,7 @@ std::vector<special> specials()
         l.argv.clear();
         list.push_back({"program-name", "empty-argument-vector",
                         unless(unix_native && plain_run,
-                               unix_native ? "a checker needs a program name"
+                               unix_native ? "a checker or emulator needs a program name"
                                            : "a Windows command line always names the program"),
                         l, {"", usage_line("codexplain"), 1}});
     }

@@ -1,5 +1,7 @@
-# cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] -DWINDOWS=0|1
-#       -P install.cmake
+# cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] [-DPROGRAM_OPTIONS=...]
+#       -DWINDOWS=0|1 -P install.cmake
+# (EMULATOR runs the runner; PROGRAM_OPTIONS are the runner's own, such
+# as --with EMULATOR -- for the program.)
 # What an install of BUILD_DIR holds, and that the installed program runs
 # from there, checked by the black-box runner on its literal case.
 #   Unix:    cmake --install into an empty prefix: bin/, the manual page,
@@ -41,7 +43,7 @@ if(NOT files STREQUAL expected)
     message(FATAL_ERROR "installed:\n  ${files}\nexpected:\n  ${expected}")
 endif()
 
-run("the installed program" ${EMULATOR} "${RUNNER}" "${program}"
+run("the installed program" ${EMULATOR} "${RUNNER}" ${PROGRAM_OPTIONS} "${program}"
     apr-status-eof eof-literal)
 file(REMOVE_RECURSE "${work}")
 message(STATUS "installed layout and program as expected")

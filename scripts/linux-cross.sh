@@ -1,0 +1,142 @@
+#!/bin/sh
+# linux-cross.sh ARCH [BUILD_DIR]: build codexplain for another Debian
+# architecture (arm64, armhf, ...) and run its whole test suite under
+# qemu-user.
+#
+# Installs what is missing (the cross compiler, qemu-user, dpkg-dev: as
+# root, else through sudo).  Debian's own libapr1, libapr1-dev and what
+# they and the test programs need at run time (libuuid1, libc6, libstdc++6)
+# for ARCH are downloaded through
+# a private apt configuration and unpacked into a private sysroot, so the
+# machine's own packages (its libapr1-dev among them) stay as they are.
+# Afterwards BUILD_DIR (default build-ARCH, relative to the tree's top)
+# holds codexplain for ARCH.
+set -eu
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    echo "usage: linux-cross.sh ARCH [BUILD_DIR]" >&2
+    exit 2
+fi
+arch=$1
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${2:-$src/build-$arch}
+
+# --- tools -----------------------------------------------------------------
+install_packages() {
+    if [ "$(id -u)" = 0 ]; then
+        as_root=
+    elif command -v sudo >/dev/null 2>&1; then
+        as_root=sudo
+    else
+        echo "linux-cross.sh: needs $*; install as root: apt-get install $*" >&2
+        exit 2
+    fi
+    echo "linux-cross.sh: installing $*" >&2
+    $as_root apt-get update
+    $as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "$@"
+}
+command -v dpkg-architecture >/dev/null 2>&1 || install_packages dpkg-dev
+if ! triple=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) ||
+    [ "$(dpkg-architecture -qDEB_BUILD_ARCH)" = "$arch" ]; then
+    echo "linux-cross.sh: $arch is not a Debian architecture other than this machine's" >&2
+    exit 2
+fi
+cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
+gnu_type=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+# qemu-user names some CPUs its own way.
+case $cpu in
+i686) qemu=qemu-i386 ;;
+powerpc64le) qemu=qemu-ppc64le ;;
+*) qemu=qemu-$cpu ;;
+esac
+
+missing=
+for tool in "$gnu_type-gcc:gcc-$gnu_type" "$gnu_type-g++:g++-$gnu_type" \
+        "$qemu:qemu-user" cmake:cmake make:make pkg-config:pkg-config; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
+done
+if [ -n "$missing" ]; then
+    # shellcheck disable=SC2086  # a list of package names
+    install_packages $(printf '%s\n' $missing | sort -u)
+fi
+
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+deps=$build/_deps
+sysroot=$deps/sysroot
+
+# --- Debian's APR for ARCH, through a private apt configuration ------------
+# The machine's own deb entries (its mirrors and keys), read for ARCH
+# alone; an empty dpkg status, so that nothing installed here counts.
+fetch_sysroot() {
+    apt_dir=$deps/apt
+    rm -rf "$apt_dir" "$sysroot" "$deps/debs"
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
+        "$apt_dir/cache/archives/partial" "$deps/debs" "$sysroot"
+    : >"$apt_dir/status"
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && cp "$f" "$apt_dir/sources.list.d/"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        cp /etc/apt/sources.list "$apt_dir/sources.list"
+    else
+        : >"$apt_dir/sources.list"
+    fi
+    set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" \
+        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
+        -o Dir::State::Lists="$apt_dir/lists" \
+        -o Dir::State::status="$apt_dir/status" \
+        -o Dir::Cache="$apt_dir/cache" \
+        -o APT::Architecture="$arch" -o APT::Architectures="$arch" \
+        -o APT::Sandbox::User="$(id -un)"
+    apt-get "$@" update
+    (cd "$deps/debs" && apt-get "$@" download libapr1 libapr1-dev libuuid1 libc6 libstdc++6 libgcc-s1)
+    for deb in "$deps"/debs/*.deb; do
+        dpkg-deb -x "$deb" "$sysroot"
+    done
+    # Links that point at an absolute path would leave the sysroot.
+    find "$sysroot" -type l | while read -r link; do
+        target=$(readlink "$link")
+        case $target in
+        /*) ln -sfn "$sysroot$target" "$link" ;;
+        esac
+    done
+    if [ ! -f "$sysroot/usr/lib/$triple/pkgconfig/apr-1.pc" ]; then
+        echo "linux-cross.sh: Debian's libapr1-dev for $arch gave no apr-1.pc" >&2
+        exit 1
+    fi
+    echo "linux-cross.sh: APR for $arch in $sysroot"
+}
+[ -f "$sysroot/usr/lib/$triple/pkgconfig/apr-1.pc" ] || fetch_sysroot
+
+# --- codexplain ----------------------------------------------------------------
+# The toolchain: the cross compiler with its own C library for building,
+# APR found in the sysroot through pkg-config, and programs run by qemu
+# with the sysroot as their root.
+cat >"$deps/toolchain.cmake" <<CMAKE
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR $cpu)
+set(CMAKE_C_COMPILER $gnu_type-gcc)
+set(CMAKE_CXX_COMPILER $gnu_type-g++)
+set(CMAKE_FIND_ROOT_PATH "$sysroot")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# ARCH's .pc files; the paths in them are found again under the sysroot.
+set(ENV{PKG_CONFIG_LIBDIR} "$sysroot/usr/lib/$triple/pkgconfig:$sysroot/usr/share/pkgconfig")
+# libapr-1.so names libuuid.so.1, which the linker finds here (quoted for
+# the shell that runs the link: the path may hold blanks).
+set(rpath_link "\"-Wl,-rpath-link,$sysroot/usr/lib/$triple:$sysroot/lib/$triple\"")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "\${rpath_link}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "\${rpath_link}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "\${rpath_link}")
+set(CMAKE_CROSSCOMPILING_EMULATOR "$(command -v "$qemu")" -L "$sysroot")
+CMAKE
+
+cmake -S "$src" -B "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$deps/toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --parallel
+ctest --test-dir "$build" --output-on-failure --no-tests=error
+echo "linux-cross.sh: $build/codexplain runs on $arch"
