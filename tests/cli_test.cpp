@@ -2,6 +2,7 @@
 //
 //     cli_test [--preload LIBRARY] [--with CHECKER... --] PROGRAM [CASE...]
 //     cli_test --skip NAME REASON
+//     cli_test --text CODE
 //
 // Each case runs PROGRAM and compares its standard output, standard error
 // and exit status, each on its own, with what the rules say.  APR's texts
@@ -13,6 +14,8 @@
 //   --with     runs PROGRAM through CHECKER (valgrind and its options, or
 //              an emulator such as qemu-user)
 //   --skip     only reports NAME as skipped for REASON
+//   --text     only prints APR's text for CODE in UTF-8, as a console shows
+//              it (for the console cases of tests/console.cmake)
 //   KEEP=1     keeps the scratch folder and says where it is
 //
 // Exit status: 0 every case that ran passed, 1 a case failed, 77 every case
@@ -70,12 +73,26 @@ void broken(const char *format, ...)
     std::exit(exit_broken);
 }
 
-// APR's text for a code, as the tool's 200-byte buffer holds it.
+// APR's text for a code as the tool prints it: at most 199 bytes.  On
+// Windows APR replaces a system message that does not fit its buffer with
+// a stand-in, so the whole text is looked up here and cut to the longest
+// start that still converts as whole characters of the ANSI code page.
 std::string apr_text(apr_status_t code)
 {
+#ifdef _WIN32
+    static char text[16384];
+    apr_strerror(code, text, sizeof text);
+    int n = static_cast<int>(std::strlen(text));
+    if (n > 199)
+        for (n = 199; n > 0 && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS,
+                                                   text, n, nullptr, 0) == 0;)
+            --n;
+    return std::string(text, static_cast<std::size_t>(n));
+#else
     char text[200];
     apr_strerror(code, text, sizeof text);
     return text;
+#endif
 }
 
 std::string read_file(const fs::path &path)
@@ -102,7 +119,7 @@ fs::path u8path(const std::string &text)
 }
 
 // Where the program's standard output goes.
-enum class out_to { file, closed, full_device, null_device, read_only };
+enum class out_to { file, closed, full_device, null_device, read_only, broken_pipe };
 
 // One run of the program.
 struct launch {
@@ -221,6 +238,14 @@ outcome run(const launch &l)
         out = open_inherited(windows_path("/dev/full").c_str(), GENERIC_WRITE,
                              OPEN_EXISTING);
         break;
+    case out_to::broken_pipe: {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE reader;
+        if (!CreatePipe(&reader, &out, &sa, 0))
+            broken("cannot make a pipe (error %lu)", GetLastError());
+        CloseHandle(reader);
+        break;
+    }
     case out_to::closed:
         break;
     }
@@ -330,6 +355,8 @@ outcome run(const launch &l)
             break;
         case out_to::closed:
             close(1);
+            break;
+        case out_to::broken_pipe: // Windows only
             break;
         }
         for (const std::string &setting : l.environment)
@@ -568,13 +595,26 @@ std::vector<special> specials()
         l.out = out_to::closed;
         list.push_back({"output", "stdout-closed", nullptr, l,
                         {"", failure_line("cannot write the report", EBADF), 1}});
+        // Windows names the reason itself, where the C runtime's errno
+        // would say less (or, for a pipe, something else).
+#ifdef _WIN32
+        const apr_status_t read_only = APR_FROM_OS_ERROR(ERROR_ACCESS_DENIED);
+        const apr_status_t full = APR_FROM_OS_ERROR(ERROR_DISK_FULL);
+        const apr_status_t no_reader = APR_FROM_OS_ERROR(ERROR_NO_DATA);
+#else
+        const apr_status_t read_only = EBADF, full = ENOSPC, no_reader = EPIPE;
+#endif
         l.out = out_to::read_only;
         list.push_back({"output", "stdout-read-only", nullptr, l,
-                        {"", failure_line("cannot write the report", EBADF), 1}});
+                        {"", failure_line("cannot write the report", read_only), 1}});
         l.out = out_to::full_device;
         list.push_back({"output", "stdout-full",
                         unless(unix_native || under_wine(), "no /dev/full on Windows"),
-                        l, {"", failure_line("cannot write the report", ENOSPC), 1}});
+                        l, {"", failure_line("cannot write the report", full), 1}});
+        l.out = out_to::broken_pipe;
+        list.push_back({"output", "stdout-pipe-without-reader",
+                        unless(!unix_native, "on Unix the write ends the program by SIGPIPE"),
+                        l, {"", failure_line("cannot write the report", no_reader), 1}});
     }
 
     // APR's start-up fails: one line with APR's text, no report, status 1.
@@ -700,6 +740,22 @@ int main(int argc, char *argv[])
         skip(args[2], args[3]);
         return exit_skipped;
     }
+    if (argc == 3 && std::strcmp(args[1], "--text") == 0) {
+        const std::string text = apr_text(std::atoi(args[2]));
+#ifdef _WIN32
+        // From the ANSI code page, through UTF-16, to UTF-8.
+        wchar_t utf16[512];
+        char utf8[2048];
+        const int w = MultiByteToWideChar(CP_ACP, 0, text.data(),
+                                          static_cast<int>(text.size()), utf16, 512);
+        const int n = WideCharToMultiByte(CP_UTF8, 0, utf16, w, utf8,
+                                          static_cast<int>(sizeof utf8), nullptr, nullptr);
+        std::printf("%.*s\n", n, utf8);
+#else
+        std::printf("%s\n", text.c_str());
+#endif
+        return 0;
+    }
     for (; i < argc && args[i][0] == '-' && args[i][1] == '-'; ++i) {
         if (std::strcmp(args[i], "--preload") == 0 && i + 1 < argc) {
             preload = fs::absolute(args[++i]);
@@ -715,7 +771,8 @@ int main(int argc, char *argv[])
     if (i >= argc) {
         std::fprintf(stderr,
                      "usage: cli_test [--preload LIBRARY] [--with CHECKER... --] "
-                     "PROGRAM [CASE...]\n       cli_test --skip NAME REASON\n");
+                     "PROGRAM [CASE...]\n       cli_test --skip NAME REASON\n"
+                     "       cli_test --text CODE\n");
         return exit_broken;
     }
     program = windows_path(args[i++]);

@@ -1,0 +1,96 @@
+// The look-up of a text through a buffer of any size (Windows).  APR asks
+// Windows for a system message with the caller's buffer and, where the text
+// does not fit, gives a stand-in instead; the tool's look-up must give the
+// start of the real text, cut between characters.  Wine's own messages are
+// short, so short buffers show it here.  Elsewhere APR cuts the text
+// itself, and this test is skipped.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifdef _WIN32
+#include <apr_general.h>
+
+#include "status_text.h"
+
+namespace {
+
+int failures;
+
+// The whole text, through a buffer far larger than any message, cut to
+// the longest start within SIZE - 1 bytes that still converts as whole
+// characters of the ANSI code page.
+std::string expected(apr_status_t code, std::size_t size)
+{
+    static char text[16384];
+    apr_strerror(code, text, sizeof text);
+    int n = static_cast<int>(std::strlen(text));
+    if (static_cast<std::size_t>(n) > size - 1)
+        for (n = static_cast<int>(size - 1);
+             n > 0 && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, n,
+                                          nullptr, 0) == 0;)
+            --n;
+    return std::string(text, static_cast<std::size_t>(n));
+}
+
+void check_look_up(apr_status_t code, std::size_t size)
+{
+    char buf[256];
+    codexplain::status_text(code, buf, size);
+    const std::string want = expected(code, size);
+    if (buf != want) {
+        std::printf("FAIL: %ld in %zu bytes: got \"%s\", want \"%s\"\n",
+                    static_cast<long>(code), size, buf, want.c_str());
+        ++failures;
+    }
+}
+
+void check_cut(const char *what, const char *text, std::size_t limit,
+               unsigned code_page, std::size_t want)
+{
+    const std::size_t got =
+        codexplain::cut_length(text, std::strlen(text), limit, code_page);
+    if (got != want) {
+        std::printf("FAIL: %s: got %zu, want %zu\n", what, got, want);
+        ++failures;
+    }
+}
+
+} // namespace
+
+int main(int argc, const char *const *argv)
+{
+    if (apr_app_initialize(&argc, &argv, nullptr) != APR_SUCCESS) {
+        std::printf("status_text_test: APR does not start\n");
+        return 99;
+    }
+
+    // Wine's text for 721227 is 53 bytes: through 54 bytes APR still gives
+    // it whole, through 53 the stand-in.
+    const apr_status_t codes[] = {721227, 720005, 720002, 720051, 70014, 2};
+    const std::size_t sizes[] = {200, 54, 53, 20, 2, 1};
+    for (apr_status_t code : codes)
+        for (std::size_t size : sizes)
+            check_look_up(code, size);
+
+    // Where a cut may fall, by the encoding's own rules.
+    check_cut("UTF-8: no cut needed", "ab\xd0\x94", 4, CP_UTF8, 4);
+    check_cut("UTF-8: before a two-byte letter", "ab\xd0\x94", 3, CP_UTF8, 2);
+    check_cut("UTF-8: before a three-byte letter", "\xe2\x82\xac", 2, CP_UTF8, 0);
+    check_cut("UTF-8: after a whole letter", "\xd0\x94z", 2, CP_UTF8, 2);
+    check_cut("Shift-JIS: before a double-byte letter", "a\x82\xa0" "b", 2, 932, 1);
+    check_cut("Shift-JIS: after it", "a\x82\xa0" "b", 3, 932, 3);
+    check_cut("Shift-JIS: a trail byte that looks like ASCII",
+              "\x81\x5c" "x", 1, 932, 0);
+    check_cut("Windows-1251: every byte a letter", "\xc4\xee\xf1", 2, 1251, 2);
+
+    std::printf("status_text_test: %s\n", failures == 0 ? "all passed" : "failed");
+    return failures == 0 ? 0 : 1;
+}
+#else
+int main()
+{
+    std::printf("SKIP: status_text (APR cuts the text itself outside Windows)\n");
+    return 77;
+}
+#endif
