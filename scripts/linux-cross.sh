@@ -45,19 +45,19 @@ cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
 gnu_type=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 # qemu-user names some CPUs its own way.
 case $cpu in
-i686) qemu=qemu-i386 ;;
-powerpc64le) qemu=qemu-ppc64le ;;
-*) qemu=qemu-$cpu ;;
+i686) qemu="qemu-i386" ;;
+powerpc64le) qemu="qemu-ppc64le" ;;
+*) qemu="qemu-$cpu" ;;
 esac
 
 missing=
-for tool in "$gnu_type-gcc:gcc-$gnu_type" "$gnu_type-g++:g++-$gnu_type" \
-        "$qemu:qemu-user" cmake:cmake make:make pkg-config:pkg-config; do
-    command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
+for package in "gcc-$gnu_type" "g++-$gnu_type" $("$src/scripts/packages" linux-cross); do
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null |
+        grep -qx 'install ok installed' || missing="$missing $package"
 done
 if [ -n "$missing" ]; then
     # shellcheck disable=SC2086  # a list of package names
-    install_packages $(printf '%s\n' $missing | sort -u)
+    install_packages $missing
 fi
 
 mkdir -p "$build"

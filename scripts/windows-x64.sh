@@ -55,13 +55,12 @@ apr_root=$deps/apr-$apr_version
 
 # --- tools -----------------------------------------------------------------
 missing=
-for tool in x86_64-w64-mingw32-gcc:mingw-w64 x86_64-w64-mingw32-g++:mingw-w64 \
-        wine:wine winepath:wine wineboot:wine /usr/lib/wine/wine64:wine64 \
-        cmake:cmake make:make bzip2:bzip2 xz:xz-utils; do
-    command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
+for package in $("$src/scripts/packages" windows); do
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null |
+        grep -qx 'install ok installed' || missing="$missing $package"
 done
 if [ -n "$missing" ]; then
-    packages=$(printf '%s\n' $missing | sort -u | tr '\n' ' ' | sed 's/ $//')
+    packages=${missing# }
     if [ "$(id -u)" = 0 ]; then
         as_root=
     elif command -v sudo >/dev/null 2>&1; then
@@ -83,6 +82,7 @@ fi
 # the upstream tarball is fetched, which apt checks against the signed
 # index.
 fetch_apr_source() {
+    # shellcheck source=/dev/null  # the machine's own
     host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     if [ -z "$host_suite" ]; then
         echo "windows-x64.sh: /etc/os-release names no Debian release" >&2
@@ -176,7 +176,11 @@ build_apr() {
     # COM_NO_WINDOWS_H: defuses the MSVC-only __wtypes_h__ trick around
     # accctrl.h.  NETIOAPI_API_, IF_NAMESIZE: what MinGW's headers lack.
     # HAVE_ATOMIC_BUILTINS*: GCC's builtins, instead of the generic 64-bit
-    # fallback that the Windows sources do not have.
+    # fallback that the Windows sources do not have.  -Wno-error=...: GCC 14
+    # (Debian 13's MinGW) makes errors of what GCC 12 only warns of, and
+    # APR 1.7's Windows sources hold both (pointer arguments that differ in
+    # const, and if_nametoindex and if_indextoname used without their
+    # declarations, in the IPv6 scope-id code, which codexplain never calls).
     # MinGW puts "lib" before library names; set after project(), empty
     # prefixes keep APR's names libapr-1.dll and libapr-1.dll.a.
     cat >"$deps/apr-no-lib-prefix.cmake" <<'CMAKE'
@@ -188,7 +192,7 @@ CMAKE
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$apr_root" \
-        -DCMAKE_C_FLAGS="-DCOM_NO_WINDOWS_H -DNETIOAPI_API_=WINAPI -DIF_NAMESIZE=256 -DHAVE_ATOMIC_BUILTINS=1 -DHAVE_ATOMIC_BUILTINS64=1" \
+        -DCMAKE_C_FLAGS="-DCOM_NO_WINDOWS_H -DNETIOAPI_API_=WINAPI -DIF_NAMESIZE=256 -DHAVE_ATOMIC_BUILTINS=1 -DHAVE_ATOMIC_BUILTINS64=1 -Wno-error=incompatible-pointer-types -Wno-error=implicit-function-declaration -Wno-error=int-conversion" \
         -DCMAKE_PROJECT_APR_INCLUDE="$deps/apr-no-lib-prefix.cmake" \
         -DAPR_BUILD_TESTAPR=OFF -DINSTALL_PDB=OFF
     cmake --build "$apr_build" --parallel

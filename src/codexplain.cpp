@@ -8,8 +8,8 @@
 #ifdef _WIN32
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 #include <io.h>
+#include <iterator>
 #include <windows.h>
 #endif
 
@@ -41,7 +41,8 @@ struct piece {
 // _isatty takes for a terminal).
 HANDLE console_of(std::FILE *stream)
 {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    const auto handle =
+        reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)
                ? handle
@@ -61,9 +62,9 @@ bool write_console(HANDLE console, std::initializer_list<piece> pieces)
         for (std::size_t left = std::strlen(text); left > 0;) {
             const std::size_t n =
                 codexplain::cut_length(text, left, 256, p.code_page);
-            const int w = MultiByteToWideChar(p.code_page, 0, text,
-                                              static_cast<int>(n), wide,
-                                              static_cast<int>(std::size(wide)));
+            const int w =
+                MultiByteToWideChar(p.code_page, 0, text, static_cast<int>(n),
+                                    wide, static_cast<int>(std::size(wide)));
             if (w == 0 || !WriteConsoleW(console, wide, static_cast<DWORD>(w),
                                          &written, nullptr))
                 return false;
@@ -100,8 +101,8 @@ int report_status(apr_status_t code)
     if (HANDLE console = console_of(stdout)) {
         char number[12];
         std::snprintf(number, sizeof number, "%d", code);
-        return write_console(console, {{number, CP_ACP}, {": ", CP_ACP},
-                                       {text, CP_ACP}})
+        return write_console(console,
+                             {{number, CP_ACP}, {": ", CP_ACP}, {text, CP_ACP}})
                    ? 0
                    : -1;
     }
@@ -119,8 +120,11 @@ int fail(const char *name, const char *what, apr_status_t status)
     codexplain::status_text(status, text, sizeof text);
 #ifdef _WIN32
     if (HANDLE console = console_of(stderr)) {
-        write_console(console, {{name, CP_UTF8}, {": ", CP_ACP}, {what, CP_ACP},
-                                {": ", CP_ACP}, {text, CP_ACP}});
+        write_console(console, {{name, CP_UTF8},
+                                {": ", CP_ACP},
+                                {what, CP_ACP},
+                                {": ", CP_ACP},
+                                {text, CP_ACP}});
         return 1;
     }
 #endif
@@ -153,7 +157,8 @@ int main(int argc, char *argv[])
     if (argc != 2) {
 #ifdef _WIN32
         if (HANDLE console = console_of(stderr)) {
-            write_console(console, {{"Usage: ", CP_ACP}, {name, CP_UTF8},
+            write_console(console, {{"Usage: ", CP_ACP},
+                                    {name, CP_UTF8},
                                     {" apr-error-code", CP_ACP}});
             return 1;
         }

@@ -36,14 +36,16 @@ inline std::size_t cut_length(const char *text, std::size_t length,
         return length;
     if (code_page == CP_UTF8) {
         std::size_t cut = limit;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        while (cut > 0 &&
+               (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
             --cut;
         return cut;
     }
     std::size_t cut = 0;
     for (;;) {
         const std::size_t next =
-            cut + (IsDBCSLeadByteEx(code_page, static_cast<BYTE>(text[cut])) ? 2 : 1);
+            cut +
+            (IsDBCSLeadByteEx(code_page, static_cast<BYTE>(text[cut])) ? 2 : 1);
         if (next > limit)
             return cut;
         cut = next;
@@ -58,7 +60,8 @@ inline char *status_text(apr_status_t code, char *buf, std::size_t size)
 #ifdef _WIN32
     char full[lookup_size];
     apr_strerror(code, full, sizeof full);
-    const std::size_t n = cut_length(full, std::strlen(full), size - 1, GetACP());
+    const std::size_t n =
+        cut_length(full, std::strlen(full), size - 1, GetACP());
     std::memcpy(buf, full, n);
     buf[n] = '\0';
     return buf;

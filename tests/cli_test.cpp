@@ -119,12 +119,19 @@ fs::path u8path(const std::string &text)
 }
 
 // Where the program's standard output goes.
-enum class out_to { file, closed, full_device, null_device, read_only, broken_pipe };
+enum class out_to {
+    file,
+    closed,
+    full_device,
+    null_device,
+    read_only,
+    broken_pipe
+};
 
 // One run of the program.
 struct launch {
-    fs::path program;                     // the file that is run
-    std::vector<std::string> argv;        // argv[0] included; may be empty
+    fs::path program;              // the file that is run
+    std::vector<std::string> argv; // argv[0] included; may be empty
     out_to out = out_to::file;
     std::vector<std::string> environment; // NAME=VALUE added to ours
 };
@@ -145,17 +152,17 @@ using wine_dos_name_fn = WCHAR *(CDECL *)(const char *);
 
 bool under_wine()
 {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
-                          "wine_get_version") != nullptr;
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") !=
+           nullptr;
 }
 
 // A Unix path under Wine (ctest hands over the build tree's paths as they
 // are) becomes its DOS path; anything else is a Windows path already.
 fs::path windows_path(const std::string &text)
 {
-    auto dos_name = reinterpret_cast<wine_dos_name_fn>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
-                       "wine_get_dos_file_name")));
+    auto dos_name = reinterpret_cast<wine_dos_name_fn>(
+        reinterpret_cast<void *>(GetProcAddress(
+            GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
     if (text.size() > 0 && text[0] == '/' && dos_name != nullptr) {
         WCHAR *name = dos_name(text.c_str());
         if (name == nullptr)
@@ -278,8 +285,9 @@ fs::path make_scratch()
 {
     const fs::path base = fs::temp_directory_path();
     for (unsigned n = 0; n < 1000; ++n) {
-        fs::path dir = base / ("cli_test-" + std::to_string(GetCurrentProcessId()) +
-                               "-" + std::to_string(n));
+        fs::path dir =
+            base / ("cli_test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                    std::to_string(n));
         std::error_code ec;
         if (fs::create_directory(dir, ec))
             return dir;
@@ -382,8 +390,7 @@ outcome run(const launch &l)
     if (WIFEXITED(status) && WEXITSTATUS(status) == 126)
         broken("cannot set up the standard streams of %s", file.c_str());
     return {read_file(out_file), read_file(err_file),
-            WIFEXITED(status) ? WEXITSTATUS(status)
-                              : 128 + WTERMSIG(status)};
+            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
 fs::path make_scratch()
@@ -398,8 +405,8 @@ fs::path make_scratch()
 
 // --- the cases ---------------------------------------------------------------
 
-fs::path program;       // as given, made absolute
-std::string prog_name;  // the name it sees for itself when run as program
+fs::path program;      // as given, made absolute
+std::string prog_name; // the name it sees for itself when run as program
 
 enum class kind { report, usage };
 
@@ -422,6 +429,8 @@ constexpr std::size_t longest = 131071;
 
 const std::vector<row> &rows()
 {
+    // One row a line, as a table reads.
+    // clang-format off
     static const std::vector<row> table = {
         // One region of APR's status space after another.
         {"codes", "success", kind::report, 0, {"0"}},
@@ -486,6 +495,7 @@ const std::vector<row> &rows()
         {"command-line", "three-arguments", kind::usage, 0, {"1", "2", "3"}},
         {"command-line", "two-empty", kind::usage, 0, {"", ""}},
     };
+    // clang-format on
     return table;
 }
 
@@ -539,24 +549,32 @@ std::vector<special> specials()
 
     // The one literal text: what APR itself says for APR_EOF on every
     // system.  An oracle gone wrong cannot pass it.
-    list.push_back({"codes", "eof-literal", nullptr, plain({"70014"}),
+    list.push_back({"codes",
+                    "eof-literal",
+                    nullptr,
+                    plain({"70014"}),
                     {std::string("70014: End of file found") + nl, "", 0}});
 
     // The name as invoked, when it is not the path that was run.
     {
         launch l = plain({});
         l.argv[0] = "other-name";
-        list.push_back({"program-name", "program-name-as-invoked",
-                        unless(plain_run, "a checker or emulator chooses argv[0] itself"),
-                        l, {"", usage_line("other-name"), 1}});
+        list.push_back(
+            {"program-name",
+             "program-name-as-invoked",
+             unless(plain_run, "a checker or emulator chooses argv[0] itself"),
+             l,
+             {"", usage_line("other-name"), 1}});
     }
 
     // A name outside ASCII arrives as UTF-8; on Windows only because APR
     // rebuilds the arguments from the wide command line.
     {
-        const fs::path dir = scratch / u8path("bin-\xc3\xbc\xce\xbb"); // bin-ü λ
+        const fs::path dir =
+            scratch / u8path("bin-\xc3\xbc\xce\xbb"); // bin-ü λ
         fs::create_directory(dir);
-        for (const auto &entry : fs::directory_iterator(program.parent_path())) {
+        for (const auto &entry :
+             fs::directory_iterator(program.parent_path())) {
             const fs::path &p = entry.path();
             if (p == program || p.extension() == ".dll")
                 fs::copy_file(p, dir / p.filename(),
@@ -565,7 +583,10 @@ std::vector<special> specials()
         launch l = plain({});
         l.program = dir / program.filename();
         l.argv[0] = l.program.u8string();
-        list.push_back({"program-name", "program-name-not-ascii", nullptr, l,
+        list.push_back({"program-name",
+                        "program-name-not-ascii",
+                        nullptr,
+                        l,
                         {"", usage_line(l.argv[0]), 1}});
     }
 
@@ -574,27 +595,38 @@ std::vector<special> specials()
     {
         launch l = plain({});
         l.argv.clear();
-        list.push_back({"program-name", "empty-argument-vector",
-                        unless(unix_native && plain_run,
-                               unix_native ? "a checker or emulator needs a program name"
-                                           : "a Windows command line always names the program"),
-                        l, {"", usage_line("codexplain"), 1}});
+        list.push_back(
+            {"program-name",
+             "empty-argument-vector",
+             unless(unix_native && plain_run,
+                    unix_native
+                        ? "a checker or emulator needs a program name"
+                        : "a Windows command line always names the program"),
+             l,
+             {"", usage_line("codexplain"), 1}});
     }
 
     // Bytes that are not UTF-8 are still an argument on Unix.
-    list.push_back({"grammar", "not-utf-8",
+    list.push_back({"grammar",
+                    "not-utf-8",
                     unless(unix_native, "Windows passes arguments as UTF-16"),
-                    plain({"\xff\xfe\x80"}), {report_line(0), "", 0}});
+                    plain({"\xff\xfe\x80"}),
+                    {report_line(0), "", 0}});
 
     // Output.  A report that never reaches its reader is a failure with the
     // reason, in one line; a reader that discards it is not.
     {
         launch l = plain({"70014"});
         l.out = out_to::null_device;
-        list.push_back({"output", "stdout-null-device", nullptr, l, {"", "", 0}});
+        list.push_back(
+            {"output", "stdout-null-device", nullptr, l, {"", "", 0}});
         l.out = out_to::closed;
-        list.push_back({"output", "stdout-closed", nullptr, l,
-                        {"", failure_line("cannot write the report", EBADF), 1}});
+        list.push_back(
+            {"output",
+             "stdout-closed",
+             nullptr,
+             l,
+             {"", failure_line("cannot write the report", EBADF), 1}});
         // Windows names the reason itself, where the C runtime's errno
         // would say less (or, for a pipe, something else).
 #ifdef _WIN32
@@ -605,16 +637,27 @@ std::vector<special> specials()
         const apr_status_t read_only = EBADF, full = ENOSPC, no_reader = EPIPE;
 #endif
         l.out = out_to::read_only;
-        list.push_back({"output", "stdout-read-only", nullptr, l,
-                        {"", failure_line("cannot write the report", read_only), 1}});
+        list.push_back(
+            {"output",
+             "stdout-read-only",
+             nullptr,
+             l,
+             {"", failure_line("cannot write the report", read_only), 1}});
         l.out = out_to::full_device;
-        list.push_back({"output", "stdout-full",
-                        unless(unix_native || under_wine(), "no /dev/full on Windows"),
-                        l, {"", failure_line("cannot write the report", full), 1}});
+        list.push_back(
+            {"output",
+             "stdout-full",
+             unless(unix_native || under_wine(), "no /dev/full on Windows"),
+             l,
+             {"", failure_line("cannot write the report", full), 1}});
         l.out = out_to::broken_pipe;
-        list.push_back({"output", "stdout-pipe-without-reader",
-                        unless(!unix_native, "on Unix the write ends the program by SIGPIPE"),
-                        l, {"", failure_line("cannot write the report", no_reader), 1}});
+        list.push_back(
+            {"output",
+             "stdout-pipe-without-reader",
+             unless(!unix_native,
+                    "on Unix the write ends the program by SIGPIPE"),
+             l,
+             {"", failure_line("cannot write the report", no_reader), 1}});
     }
 
     // APR's start-up fails: one line with APR's text, no report, status 1.
@@ -643,13 +686,17 @@ std::vector<special> specials()
                                 ? std::getenv("ASAN_OPTIONS") + std::string(":")
                                 : "") +
                 "verify_asan_link_order=0"};
-        list.push_back({"start-up", (std::string(c.call) == "apr_app_initialize"
-                                         ? "apr_app_initialize-fails"
-                                         : "apr_pool_create_ex-fails"),
-                        unless(!preload.empty(),
-                               unix_native ? "no --preload fixture given"
-                                           : "the fixture preloads into Unix processes only"),
-                        l, {"", failure_line(c.call, c.status), 1}});
+        list.push_back(
+            {"start-up",
+             (std::string(c.call) == "apr_app_initialize"
+                  ? "apr_app_initialize-fails"
+                  : "apr_pool_create_ex-fails"),
+             unless(!preload.empty(),
+                    unix_native
+                        ? "no --preload fixture given"
+                        : "the fixture preloads into Unix processes only"),
+             l,
+             {"", failure_line(c.call, c.status), 1}});
     }
     return list;
 }
@@ -660,7 +707,8 @@ bool matches(const char *pattern, const char *text)
     if (*pattern == '\0')
         return *text == '\0';
     if (*pattern == '*')
-        return matches(pattern + 1, text) || (*text != '\0' && matches(pattern, text + 1));
+        return matches(pattern + 1, text) ||
+               (*text != '\0' && matches(pattern, text + 1));
     return *pattern == *text && matches(pattern + 1, text + 1);
 }
 
@@ -709,8 +757,9 @@ void verdict(const char *name, const outcome &want, const outcome &got)
     for (const auto &s : streams)
         if (s.want != s.got) {
             ok = false;
-            std::printf("  %s differs:\n    expected: \"%s\"\n    got:      \"%s\"\n",
-                        s.stream, visible(s.want).c_str(), visible(s.got).c_str());
+            std::printf(
+                "  %s differs:\n    expected: \"%s\"\n    got:      \"%s\"\n",
+                s.stream, visible(s.want).c_str(), visible(s.got).c_str());
         }
     if (want.status != got.status) {
         ok = false;
@@ -746,10 +795,11 @@ int main(int argc, char *argv[])
         // From the ANSI code page, through UTF-16, to UTF-8.
         wchar_t utf16[512];
         char utf8[2048];
-        const int w = MultiByteToWideChar(CP_ACP, 0, text.data(),
-                                          static_cast<int>(text.size()), utf16, 512);
+        const int w = MultiByteToWideChar(
+            CP_ACP, 0, text.data(), static_cast<int>(text.size()), utf16, 512);
         const int n = WideCharToMultiByte(CP_UTF8, 0, utf16, w, utf8,
-                                          static_cast<int>(sizeof utf8), nullptr, nullptr);
+                                          static_cast<int>(sizeof utf8),
+                                          nullptr, nullptr);
         std::printf("%.*s\n", n, utf8);
 #else
         std::printf("%s\n", text.c_str());
@@ -769,10 +819,11 @@ int main(int argc, char *argv[])
         }
     }
     if (i >= argc) {
-        std::fprintf(stderr,
-                     "usage: cli_test [--preload LIBRARY] [--with CHECKER... --] "
-                     "PROGRAM [CASE...]\n       cli_test --skip NAME REASON\n"
-                     "       cli_test --text CODE\n");
+        std::fprintf(
+            stderr,
+            "usage: cli_test [--preload LIBRARY] [--with CHECKER... --] "
+            "PROGRAM [CASE...]\n       cli_test --skip NAME REASON\n"
+            "       cli_test --text CODE\n");
         return exit_broken;
     }
     program = windows_path(args[i++]);

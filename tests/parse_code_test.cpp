@@ -33,8 +33,8 @@ int main()
           INT32_MIN);
     check("a megabyte of zeros, then 70014",
           std::string(megabyte, '0') + "70014", 70014);
-    check("a megabyte of blanks, then -5",
-          std::string(megabyte, ' ') + "-5", -5);
+    check("a megabyte of blanks, then -5", std::string(megabyte, ' ') + "-5",
+          -5);
     check("a megabyte of white space", std::string(megabyte, '\t'), 0);
     check("a megabyte of letters", std::string(megabyte, 'x'), 0);
     check("70014, then a megabyte of digits after a letter",

@@ -76,21 +76,32 @@ int main(int argc, const char *const *argv)
     // Where a cut may fall, by the encoding's own rules.
     check_cut("UTF-8: no cut needed", "ab\xd0\x94", 4, CP_UTF8, 4);
     check_cut("UTF-8: before a two-byte letter", "ab\xd0\x94", 3, CP_UTF8, 2);
-    check_cut("UTF-8: before a three-byte letter", "\xe2\x82\xac", 2, CP_UTF8, 0);
+    check_cut("UTF-8: before a three-byte letter", "\xe2\x82\xac", 2, CP_UTF8,
+              0);
     check_cut("UTF-8: after a whole letter", "\xd0\x94z", 2, CP_UTF8, 2);
-    check_cut("Shift-JIS: before a double-byte letter", "a\x82\xa0" "b", 2, 932, 1);
-    check_cut("Shift-JIS: after it", "a\x82\xa0" "b", 3, 932, 3);
+    check_cut("Shift-JIS: before a double-byte letter",
+              "a\x82\xa0"
+              "b",
+              2, 932, 1);
+    check_cut("Shift-JIS: after it",
+              "a\x82\xa0"
+              "b",
+              3, 932, 3);
     check_cut("Shift-JIS: a trail byte that looks like ASCII",
-              "\x81\x5c" "x", 1, 932, 0);
+              "\x81\x5c"
+              "x",
+              1, 932, 0);
     check_cut("Windows-1251: every byte a letter", "\xc4\xee\xf1", 2, 1251, 2);
 
-    std::printf("status_text_test: %s\n", failures == 0 ? "all passed" : "failed");
+    std::printf("status_text_test: %s\n",
+                failures == 0 ? "all passed" : "failed");
     return failures == 0 ? 0 : 1;
 }
 #else
 int main()
 {
-    std::printf("SKIP: status_text (APR cuts the text itself outside Windows)\n");
+    std::printf(
+        "SKIP: status_text (APR cuts the text itself outside Windows)\n");
     return 77;
 }
 #endif

@@ -14,7 +14,8 @@ constexpr int twice(int x) noexcept
 
 int report(const char *text)
 {
-    return std::fprintf(stdout, "%s %d\n", text, twice(static_cast<int>(std::strlen(text))));
+    return std::fprintf(stdout, "%s %d\n", text,
+                        twice(static_cast<int>(std::strlen(text))));
 }
 
 } // namespace

@@ -53,7 +53,8 @@ std::int32_t by_strtoll(const std::string &text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size)
 {
     // An argument ends at its first NUL, as on a command line.
     const std::string text(reinterpret_cast<const char *>(data),
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int32_t model = by_digit_string(text);
     const std::int32_t library = by_strtoll(text);
     if (got != model || got != library) {
-        std::fprintf(stderr, "parse_code gave %ld; by digits %ld, strtoll %ld\n",
+        std::fprintf(stderr,
+                     "parse_code gave %ld; by digits %ld, strtoll %ld\n",
                      static_cast<long>(got), static_cast<long>(model),
                      static_cast<long>(library));
         std::abort();
