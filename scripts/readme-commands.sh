@@ -12,15 +12,15 @@ sudo_word=
 # The marked blocks' lines, one command a line.
 commands=$(awk '
     /^<!-- ci -->$/ { marked = 1; next }
-    marked && /^    / { sub(/^    /, ""); print; inblock = 1; next }
-    { marked = 0; inblock = 0 }
+    marked && /^    / { sub(/^    /, ""); print; next }
+    { marked = 0 }
 ' README.md)
 if [ -z "$commands" ]; then
     echo "readme-commands.sh: no marked command in README.md" >&2
     exit 99
 fi
 
-echo "$commands" | while IFS= read -r command; do
+printf '%s\n' "$commands" | while IFS= read -r command; do
     if [ -n "$sudo_word" ]; then
         command=$(printf '%s\n' "$command" |
             sed -e "s/\(^\|&& \)\(apt-get\|cmake --install\|xargs\) /\1$sudo_word\2 /g")

@@ -59,6 +59,11 @@ if(NOT EXISTS "${WORK}/locales/${LOCALE}.UTF-8")
 endif()
 set(ENV{LOCPATH} "${WORK}/locales")
 set(ENV{LC_ALL} "${LOCALE}.UTF-8")
+# Wine 10 on a terminal complains of a missing XDG_RUNTIME_DIR, on the
+# terminal: give it a private one.
+file(MAKE_DIRECTORY "${WORK}/runtime")
+file(CHMOD "${WORK}/runtime" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{XDG_RUNTIME_DIR} "${WORK}/runtime")
 
 # The oracle: APR's text for 720005 (access denied), which Wine has in
 # every language; it must not be English, or the locale did not take.
