@@ -213,6 +213,12 @@ build_apr_quietly() {
 # Wine prints its first start-up of a prefix on standard error; have it
 # done before the tests compare standard error.
 export WINEDEBUG=-all
+# Wine starts a program from a folder whose name is not ASCII only under a
+# UTF-8 locale (APR's build runs one): the caller's if it is one.
+case ${LC_ALL:-${LC_CTYPE:-${LANG:-}}} in
+*[Uu][Tt][Ff]-8* | *[Uu][Tt][Ff]8*) ;;
+*) export LC_ALL=C.UTF-8 ;;
+esac
 export WINEPREFIX="${WINEPREFIX:-$deps/wineprefix}"
 
 if [ ! -f "$apr_root/bin/libapr-1.dll" ]; then
