@@ -90,7 +90,24 @@ fetch_sysroot() {
         -o APT::Architecture="$arch" -o APT::Architectures="$arch" \
         -o APT::Sandbox::User="$(id -un)"
     apt-get "$@" update
-    (cd "$deps/debs" && apt-get "$@" download libapr1 libapr1-dev libuuid1 libc6 libstdc++6 libgcc-s1)
+    # A library may go by another name in a newer release (trixie's
+    # libapr1t64 provides libapr1): the package that provides it, then.
+    packages=
+    for name in libapr1 libapr1-dev libuuid1 libc6 libstdc++6 libgcc-s1; do
+        if apt-cache "$@" policy "$name" | grep -q 'Candidate: [^(]'; then
+            packages="$packages $name"
+        else
+            provider=$(apt-cache "$@" showpkg "$name" |
+                sed -n '/^Reverse Provides:/{n;s/ .*//p;q}')
+            if [ -z "$provider" ]; then
+                echo "linux-cross.sh: Debian has no $name for $arch" >&2
+                exit 1
+            fi
+            packages="$packages $provider"
+        fi
+    done
+    # shellcheck disable=SC2086  # a list of package names
+    (cd "$deps/debs" && apt-get "$@" download $packages)
     for deb in "$deps"/debs/*.deb; do
         dpkg-deb -x "$deb" "$sysroot"
     done
