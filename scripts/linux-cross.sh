@@ -111,6 +111,13 @@ fetch_sysroot() {
     for deb in "$deps"/debs/*.deb; do
         dpkg-deb -x "$deb" "$sysroot"
     done
+    # A release with merged /usr (trixie) ships the loader and libraries
+    # under usr/ only, and /lib is the system's link: make it here.
+    for dir in lib lib64 bin sbin; do
+        if [ ! -e "$sysroot/$dir" ] && [ -d "$sysroot/usr/$dir" ]; then
+            ln -s "usr/$dir" "$sysroot/$dir"
+        fi
+    done
     # Links that point at an absolute path would leave the sysroot.
     find "$sysroot" -type l | while read -r link; do
         target=$(readlink "$link")
