@@ -90,12 +90,16 @@ fetch_sysroot() {
         -o APT::Architecture="$arch" -o APT::Architectures="$arch" \
         -o APT::Sandbox::User="$(id -un)"
     apt-get "$@" update
-    # A library may go by another name in a newer release (trixie's
-    # libapr1t64 provides libapr1): the package that provides it, then.
+    # A library may go by another name in a newer release: trixie renamed
+    # libapr1 to libapr1t64 for its 64-bit time_t, which provides the old
+    # name on 64-bit architectures only.  So the name itself, else its t64
+    # name, else the package that provides it.
     packages=
     for name in libapr1 libapr1-dev libuuid1 libc6 libstdc++6 libgcc-s1; do
         if apt-cache "$@" policy "$name" | grep -q 'Candidate: [^(]'; then
             packages="$packages $name"
+        elif apt-cache "$@" policy "${name}t64" | grep -q 'Candidate: [^(]'; then
+            packages="$packages ${name}t64"
         else
             provider=$(apt-cache "$@" showpkg "$name" |
                 sed -n '/^Reverse Provides:/{n;s/ .*//p;q}')
