@@ -35,15 +35,14 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
         endif()
     endif()
     if(epoch STREQUAL "")
-        # The trailer line of the first entry: " -- NAME <MAIL>  DATE".
-        file(STRINGS "${CPACK_CODEXPLAIN_SOURCE_DIR}/doc/changelog" trailer
-            REGEX "^ -- .*>  " LIMIT_COUNT 1)
-        string(REGEX REPLACE "^ -- .*>  " "" date "${trailer}")
-        execute_process(COMMAND date -u -d "${date}" +%s
+        # The newest changelog entry's date, as configure read it for the
+        # manual page.
+        execute_process(
+            COMMAND date -u -d "${CPACK_CODEXPLAIN_RELEASE_DATE}" +%s
             OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
             RESULT_VARIABLE status)
         if(NOT status EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
-            message(FATAL_ERROR "no time stamp for the package: set SOURCE_DATE_EPOCH (doc/changelog's date \"${date}\" did not parse)")
+            message(FATAL_ERROR "no time stamp for the package: set SOURCE_DATE_EPOCH (the changelog's date \"${CPACK_CODEXPLAIN_RELEASE_DATE}\" did not convert)")
         endif()
     endif()
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")

@@ -21,21 +21,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$src/build-$arch}
 
 # --- tools -----------------------------------------------------------------
-install_packages() {
-    if [ "$(id -u)" = 0 ]; then
-        as_root=
-    elif command -v sudo >/dev/null 2>&1; then
-        as_root=sudo
-    else
-        echo "linux-cross.sh: needs $*; install as root: apt-get install $*" >&2
-        exit 2
-    fi
-    echo "linux-cross.sh: installing $*" >&2
-    $as_root apt-get update
-    $as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y --no-install-recommends "$@"
-}
-command -v dpkg-architecture >/dev/null 2>&1 || install_packages dpkg-dev
+"$src/scripts/install-packages" linux-cross.sh dpkg-dev
 if ! triple=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) ||
     [ "$(dpkg-architecture -qDEB_BUILD_ARCH)" = "$arch" ]; then
     echo "linux-cross.sh: $arch is not a Debian architecture other than this machine's" >&2
@@ -50,15 +36,9 @@ powerpc64le) qemu="qemu-ppc64le" ;;
 *) qemu="qemu-$cpu" ;;
 esac
 
-missing=
-for package in "gcc-$gnu_type" "g++-$gnu_type" $("$src/scripts/packages" linux-cross); do
-    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null |
-        grep -qx 'install ok installed' || missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    # shellcheck disable=SC2086  # a list of package names
-    install_packages $missing
-fi
+# shellcheck disable=SC2046  # a list of package names
+"$src/scripts/install-packages" linux-cross.sh "gcc-$gnu_type" "g++-$gnu_type" \
+    $("$src/scripts/packages" linux-cross)
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)

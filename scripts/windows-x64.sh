@@ -54,26 +54,8 @@ apr_build=$deps/apr-$apr_version-build
 apr_root=$deps/apr-$apr_version
 
 # --- tools -----------------------------------------------------------------
-missing=
-for package in $("$src/scripts/packages" windows); do
-    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null |
-        grep -qx 'install ok installed' || missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    packages=${missing# }
-    if [ "$(id -u)" = 0 ]; then
-        as_root=
-    elif command -v sudo >/dev/null 2>&1; then
-        as_root=sudo
-    else
-        echo "windows-x64.sh: needs $packages; install as root: apt-get install $packages" >&2
-        exit 2
-    fi
-    echo "windows-x64.sh: installing $packages" >&2
-    $as_root apt-get update
-    # shellcheck disable=SC2086  # a list of package names
-    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $packages
-fi
+# shellcheck disable=SC2046  # a list of package names
+"$src/scripts/install-packages" windows-x64.sh $("$src/scripts/packages" windows)
 
 # --- APR's source, through a private apt configuration ---------------------
 # deb-src entries for the suite that carries the release, made from the

@@ -43,6 +43,8 @@
 #include <unistd.h>
 #endif
 
+#include "oracle.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,28 +73,6 @@ void broken(const char *format, ...)
     std::fputc('\n', stderr);
     va_end(ap);
     std::exit(exit_broken);
-}
-
-// APR's text for a code as the tool prints it: at most 199 bytes.  On
-// Windows APR replaces a system message that does not fit its buffer with
-// a stand-in, so the whole text is looked up here and cut to the longest
-// start that still converts as whole characters of the ANSI code page.
-std::string apr_text(apr_status_t code)
-{
-#ifdef _WIN32
-    static char text[16384];
-    apr_strerror(code, text, sizeof text);
-    int n = static_cast<int>(std::strlen(text));
-    if (n > 199)
-        for (n = 199; n > 0 && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS,
-                                                   text, n, nullptr, 0) == 0;)
-            --n;
-    return std::string(text, static_cast<std::size_t>(n));
-#else
-    char text[200];
-    apr_strerror(code, text, sizeof text);
-    return text;
-#endif
 }
 
 std::string read_file(const fs::path &path)

@@ -11,33 +11,18 @@
 #ifdef _WIN32
 #include <apr_general.h>
 
+#include "oracle.h"
 #include "status_text.h"
 
 namespace {
 
 int failures;
 
-// The whole text, through a buffer far larger than any message, cut to
-// the longest start within SIZE - 1 bytes that still converts as whole
-// characters of the ANSI code page.
-std::string expected(apr_status_t code, std::size_t size)
-{
-    static char text[16384];
-    apr_strerror(code, text, sizeof text);
-    int n = static_cast<int>(std::strlen(text));
-    if (static_cast<std::size_t>(n) > size - 1)
-        for (n = static_cast<int>(size - 1);
-             n > 0 && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, n,
-                                          nullptr, 0) == 0;)
-            --n;
-    return std::string(text, static_cast<std::size_t>(n));
-}
-
 void check_look_up(apr_status_t code, std::size_t size)
 {
     char buf[256];
     codexplain::status_text(code, buf, size);
-    const std::string want = expected(code, size);
+    const std::string want = apr_text(code, size);
     if (buf != want) {
         std::printf("FAIL: %ld in %zu bytes: got \"%s\", want \"%s\"\n",
                     static_cast<long>(code), size, buf, want.c_str());
