@@ -91,8 +91,16 @@ macro(codexplain_lean_start target)
     endif()
     if(codexplain_lean_ok)
         codexplain_lean_link(${target})
-    elseif(MINGW)
+    else()
         # Never a C++ runtime DLL beside the program on Windows.
-        target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+        codexplain_static_cxx_runtime(${target})
     endif()
 endmacro()
+
+# codexplain_static_cxx_runtime(TARGET): on MinGW, link the C++ runtime
+# into TARGET, so that it runs with no MinGW DLL beside it.
+function(codexplain_static_cxx_runtime target)
+    if(MINGW)
+        target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+    endif()
+endfunction()

@@ -1,9 +1,14 @@
-# codexplain_static_cxx_runtime(TARGET): on MinGW, link the C++ runtime
-# into TARGET, so that it runs with no MinGW DLL beside it.
-function(codexplain_static_cxx_runtime target)
-    if(MINGW)
-        target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
-    endif()
+# codexplain_test_program(TARGET SOURCE): a test program in C++17 with the
+# project's warnings, the tool's headers and APR, runnable from the build
+# tree on every platform.
+function(codexplain_test_program target source)
+    add_executable(${target} ${source})
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PRIVATE APR::apr)
+    target_compile_features(${target} PRIVATE cxx_std_17)
+    codexplain_warnings(${target})
+    codexplain_static_cxx_runtime(${target})
+    codexplain_copy_runtime_dlls(${target})
 endfunction()
 
 # codexplain_skipped_test(NAME REASON): a test that cannot run in this
