@@ -6,8 +6,7 @@
 #   2. APR_ROOT, laid out as APR's own CMake install: include/, lib/ with
 #      the import library of libapr-1, bin/libapr-1.dll (Windows);
 #   3. pkg-config's apr-1 (Debian, Ubuntu, Homebrew; in a cross build only
-#      through PKG_CONFIG_LIBDIR);
-#   4. apr-1-config (never in a cross build).
+#      through PKG_CONFIG_LIBDIR).
 # Only the shared libapr-1 is accepted, never the static apr-1.
 
 include(FindPackageHandleStandardArgs)
@@ -73,12 +72,11 @@ if(APR_ROOT)
     return()
 endif()
 
-# 3. pkg-config, else 4. apr-1-config.  Either gives the library, the
-# headers and APR's preprocessor flags; the library becomes the target's
-# own location, so that it stands where the target does on the link line.
-# A cross build must never read the build machine's own .pc files or run
-# its apr-1-config: pkg-config only where PKG_CONFIG_LIBDIR names the
-# target's .pc folders, apr-1-config not at all.
+# 3. pkg-config: the library, the headers and APR's preprocessor flags;
+# the library becomes the target's own location, so that it stands where
+# the target does on the link line.  A cross build must never read the
+# build machine's own .pc files: only where PKG_CONFIG_LIBDIR names the
+# target's .pc folders.
 find_package(PkgConfig QUIET)
 if(CMAKE_CROSSCOMPILING AND NOT DEFINED ENV{PKG_CONFIG_LIBDIR})
     list(APPEND apr_tried "pkg-config (left out: a cross build that sets no PKG_CONFIG_LIBDIR)")
@@ -100,26 +98,6 @@ if(APR_PC_FOUND)
         PATH_SUFFIXES apr-1 apr-1.0)
     set(APR_VERSION "${APR_PC_VERSION}")
     set(apr_options ${APR_PC_CFLAGS_OTHER})
-elseif(CMAKE_CROSSCOMPILING)
-    list(APPEND apr_tried "apr-1-config (left out: it describes the build machine's APR)")
-else()
-    find_program(APR_CONFIG_EXECUTABLE apr-1-config)
-    list(APPEND apr_tried "apr-1-config on the PATH")
-    if(APR_CONFIG_EXECUTABLE)
-        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --includedir
-            OUTPUT_VARIABLE apr_includedir OUTPUT_STRIP_TRAILING_WHITESPACE)
-        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --cppflags
-            OUTPUT_VARIABLE apr_cppflags OUTPUT_STRIP_TRAILING_WHITESPACE)
-        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --link-ld
-            OUTPUT_VARIABLE apr_ldflags OUTPUT_STRIP_TRAILING_WHITESPACE)
-        execute_process(COMMAND "${APR_CONFIG_EXECUTABLE}" --version
-            OUTPUT_VARIABLE APR_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
-        string(REGEX MATCHALL "-L[^ ]+" apr_libdirs "${apr_ldflags}")
-        list(TRANSFORM apr_libdirs REPLACE "^-L" "")
-        find_library(APR_LIBRARY NAMES apr-1 HINTS ${apr_libdirs})
-        set(APR_INCLUDE_DIR "${apr_includedir}" CACHE PATH "APR headers")
-        string(REGEX MATCHALL "-D[^ ]+" apr_options "${apr_cppflags}")
-    endif()
 endif()
 # APR_ROOT is a Windows layout (bin/libapr-1.dll): offered only there.
 set(apr_not_found "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr)")

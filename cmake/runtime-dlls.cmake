@@ -9,3 +9,11 @@ function(codexplain_copy_runtime_dlls target)
             VERBATIM)
     endif()
 endfunction()
+
+# codexplain_static_cxx_runtime(TARGET): on MinGW, link the C++ runtime
+# into TARGET, so that it runs with no MinGW DLL beside it.
+function(codexplain_static_cxx_runtime target)
+    if(MINGW)
+        target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+    endif()
+endfunction()

@@ -6,8 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 status=0
-sources=$(find src tests bench cmake -name '*.[ch]' -o -name '*.cpp' |
-    grep -v '/fuzz/corpus/' | sort)
+sources=$(find src tests bench cmake -name '*.[ch]' -o -name '*.cpp' | sort)
 # shellcheck disable=SC2086  # paths without blanks, from the tree itself
 clang-format --dry-run --Werror $sources || status=1
 shellcheck -S warning .ci/run bench/run scripts/*.sh scripts/packages || status=1

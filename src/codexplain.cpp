@@ -4,10 +4,12 @@
 //     70014: End of file found
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #ifdef _WIN32
 #include <cstring>
-#include <initializer_list>
 #include <io.h>
 #include <iterator>
 #include <windows.h>
@@ -17,48 +19,54 @@
 #include <apr_general.h>
 #include <apr_pools.h>
 
-#include "parse_code.h"
 #include "status_text.h"
 
 namespace {
 
-// The one pool of the process.  APR wants it to exist; the tool allocates
-// nothing from it, and the end of the process releases it.
+// The one process-wide pool.  Nothing is allocated from it; the end of
+// the process releases it.
 apr_pool_t *process_pool;
 
-#ifdef _WIN32
-// A Windows console shows bytes in its own code page, which is seldom the
-// ANSI code page of APR's texts, while UTF-16 it shows in any language.  So
-// a line for a console is written as UTF-16, each piece converted from its
-// own encoding: APR's texts from the ANSI code page, the program name (as
-// APR gives it) from UTF-8.  Redirected, a line stays the bytes it is.
+// Encodings, as Windows numbers them (CP_ACP, CP_UTF8): APR's texts and the
+// tool's words are ANSI, the name UTF-8 (as APR rebuilds the arguments).
+// Only a Windows console needs to know: elsewhere a line is its bytes.
+constexpr unsigned ansi = 0, utf8 = 65001;
+
+// One piece of a line: a text, or NUMBER in decimal where TEXT is null
+// (formatted by the write: a buffer would cost another C library call).
 struct piece {
     const char *text;
-    UINT code_page;
+    unsigned code_page = ansi;
+    int number = 0;
 };
 
-// The console behind STREAM, or null for a file, a pipe or NUL (which
-// _isatty takes for a terminal).
+#ifdef _WIN32
+// A Windows console shows bytes in its own code page, seldom that of APR's
+// texts, but UTF-16 in any language: there each piece is converted from
+// its own encoding.  Returns the console behind STREAM, or null for a
+// file, a pipe or NUL (which _isatty takes for a terminal), leaving no
+// error behind: the probe's is no reason for a later write's failure.
 HANDLE console_of(std::FILE *stream)
 {
     const auto handle =
         reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode;
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)
-               ? handle
-               : nullptr;
+    const bool console =
+        handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+    SetLastError(0);
+    return console ? handle : nullptr;
 }
 
-// Writes the pieces and a line end to CONSOLE; false, with GetLastError
-// set, where a write failed.  A long piece goes in parts cut between
-// characters.
+// A long piece goes in parts cut between characters.
 bool write_console(HANDLE console, std::initializer_list<piece> pieces)
 {
     wchar_t wide[512];
     DWORD written;
 
     for (const piece &p : pieces) {
-        const char *text = p.text;
+        char number[12];
+        std::snprintf(number, sizeof number, "%d", p.number);
+        const char *text = p.text != nullptr ? p.text : number;
         for (std::size_t left = std::strlen(text); left > 0;) {
             const std::size_t n =
                 codexplain::cut_length(text, left, 256, p.code_page);
@@ -76,38 +84,56 @@ bool write_console(HANDLE console, std::initializer_list<piece> pieces)
 }
 #endif
 
-// The reason that a failed write left: on Windows the system's error where
-// it gave one, which says more than the C runtime's errno.
-apr_status_t write_error()
+// Writes the pieces and a line end to STREAM; false where a write failed,
+// with the error that it left.  errno is cleared first, so that nothing
+// left by an earlier call is taken for the write's reason.
+bool write_line(std::FILE *stream, std::initializer_list<piece> pieces)
 {
 #ifdef _WIN32
-    if (const DWORD error = GetLastError(); error != 0)
-        return APR_FROM_OS_ERROR(static_cast<apr_status_t>(error));
+    if (HANDLE console = console_of(stream))
+        return write_console(console, pieces);
 #endif
+    errno = 0;
+    for (const piece &p : pieces)
+        if ((p.text != nullptr ? std::fputs(p.text, stream)
+                               : std::fprintf(stream, "%d", p.number)) < 0)
+            return false;
+#ifdef _WIN32
+    // fputc: Wine's C runtime flushes it at a line's end, and its fclose
+    // drops a failed flush's error.
+    return std::fputc('\n', stream) != EOF;
+#else
+    return std::fputs("\n", stream) != EOF; // bound already, unlike fputc
+#endif
+}
+
+// The reason that a failed write left: the system's own error where it gave
+// one (on Windows it says more than the C runtime's errno; on Unix it is
+// errno), else errno.
+apr_status_t write_failure_reason()
+{
+    if (const auto error = static_cast<apr_status_t>(apr_get_os_error()))
+        return error;
     return errno != 0 ? errno : EIO;
 }
 
-// Prints "CODE: TEXT" on standard output; returns fprintf's result (on a
-// Windows console 0 or -1), with the error that a failed write left.
-int report_status(apr_status_t code)
+// atoi's grammar (white space, a sign, digits, the rest ignored), but a
+// value beyond 32 bits is the nearer bound, not undefined.
+apr_status_t parse_code(const char *text)
+{
+    const long long value = std::strtoll(text, nullptr, 10);
+    return value < INT32_MIN   ? INT32_MIN
+           : value > INT32_MAX ? INT32_MAX
+                               : static_cast<apr_status_t>(value);
+}
+
+// Prints "CODE: TEXT" on standard output; false where the write failed.
+bool report_status(apr_status_t code)
 {
     char text[200];
 
     codexplain::status_text(code, text, sizeof text);
-    // The error judges this write alone, not what the look-up left behind.
-    errno = 0;
-#ifdef _WIN32
-    SetLastError(0);
-    if (HANDLE console = console_of(stdout)) {
-        char number[12];
-        std::snprintf(number, sizeof number, "%d", code);
-        return write_console(console,
-                             {{number, CP_ACP}, {": ", CP_ACP}, {text, CP_ACP}})
-                   ? 0
-                   : -1;
-    }
-#endif
-    return std::fprintf(stdout, "%d: %s\n", code, text);
+    return write_line(stdout, {{nullptr, ansi, code}, {": "}, {text}});
 }
 
 // Every failure line, in the manner of err(3): "NAME: WHAT: REASON" on
@@ -118,17 +144,7 @@ int fail(const char *name, const char *what, apr_status_t status)
     char text[200];
 
     codexplain::status_text(status, text, sizeof text);
-#ifdef _WIN32
-    if (HANDLE console = console_of(stderr)) {
-        write_console(console, {{name, CP_UTF8},
-                                {": ", CP_ACP},
-                                {what, CP_ACP},
-                                {": ", CP_ACP},
-                                {text, CP_ACP}});
-        return 1;
-    }
-#endif
-    std::fprintf(stderr, "%s: %s: %s\n", name, what, text);
+    write_line(stderr, {{name, utf8}, {": "}, {what}, {": "}, {text}});
     return 1;
 }
 
@@ -147,7 +163,8 @@ int main(int argc, char *argv[])
                            ? args[0]
                            : "codexplain";
 
-    // Going on after a failed start-up would crash in APR itself.
+    // Without APR started, or without its pool, nothing below may run; the
+    // look-up of the reason needs neither.
     if (status != APR_SUCCESS)
         return fail(name, "apr_app_initialize", status);
     status = apr_pool_create_ex(&process_pool, nullptr, nullptr, nullptr);
@@ -155,23 +172,15 @@ int main(int argc, char *argv[])
         return fail(name, "apr_pool_create_ex", status);
 
     if (argc != 2) {
-#ifdef _WIN32
-        if (HANDLE console = console_of(stderr)) {
-            write_console(console, {{"Usage: ", CP_ACP},
-                                    {name, CP_UTF8},
-                                    {" apr-error-code", CP_ACP}});
-            return 1;
-        }
-#endif
-        std::fprintf(stderr, "Usage: %s apr-error-code\n", name);
+        write_line(stderr, {{"Usage: "}, {name, utf8}, {" apr-error-code"}});
         return 1;
     }
 
     // A report that never reaches its reader is a failure: the write, the
     // flush and the close of standard output all have to succeed.
-    bool written = report_status(codexplain::parse_code(args[1])) >= 0;
+    bool written = report_status(parse_code(args[1]));
     written = std::fclose(stdout) == 0 && written;
     if (!written)
-        return fail(name, "cannot write the report", write_error());
+        return fail(name, "cannot write the report", write_failure_reason());
     return 0;
 }

@@ -53,9 +53,8 @@ inline std::size_t cut_length(const char *text, std::size_t length,
 }
 #endif
 
-// Fills BUF (SIZE bytes, SIZE > 0) with APR's text for CODE, cut to fit;
-// returns BUF.
-inline char *status_text(apr_status_t code, char *buf, std::size_t size)
+// Fills BUF (SIZE bytes, SIZE > 0) with APR's text for CODE, cut to fit.
+inline void status_text(apr_status_t code, char *buf, std::size_t size)
 {
 #ifdef _WIN32
     char full[lookup_size];
@@ -64,9 +63,8 @@ inline char *status_text(apr_status_t code, char *buf, std::size_t size)
         cut_length(full, std::strlen(full), size - 1, GetACP());
     std::memcpy(buf, full, n);
     buf[n] = '\0';
-    return buf;
 #else
-    return apr_strerror(code, buf, size);
+    apr_strerror(code, buf, size);
 #endif
 }
 

@@ -1,6 +1,7 @@
 // cli_test: the black-box cases of codexplain, one table for every platform.
 //
-//     cli_test [--preload LIBRARY] [--with CHECKER... --] PROGRAM [CASE...]
+//     cli_test [--preload LIBRARY] [--fail-syscall FIXTURE]
+//              [--with CHECKER... --] PROGRAM [CASE...]
 //     cli_test --skip NAME REASON
 //     cli_test --text CODE
 //
@@ -9,8 +10,12 @@
 // come from apr_strerror in this process: the same library that PROGRAM
 // runs with, never PROGRAM itself.
 //
-//   CASE       a case's name or group; * matches any run of characters
-//   --preload  the fixture that makes APR's start-up fail (native Unix)
+//   CASE       a case's name or group; * matches any run of characters,
+//              and !CASE leaves that case or group out
+//   --preload  the fixture that makes APR's start-up fail (native Unix:
+//              tests/libfail_apr_start.so of the build)
+//   --fail-syscall  the fixture that makes a write or a close fail
+//              (native Linux: tests/fail_syscall of the build)
 //   --with     runs PROGRAM through CHECKER (valgrind and its options, or
 //              an emulator such as qemu-user)
 //   --skip     only reports NAME as skipped for REASON
@@ -93,11 +98,6 @@ std::string read_file(const fs::path &path)
     return text;
 }
 
-fs::path u8path(const std::string &text)
-{
-    return fs::u8path(text);
-}
-
 // Where the program's standard output goes.
 enum class out_to {
     file,
@@ -105,7 +105,8 @@ enum class out_to {
     full_device,
     null_device,
     read_only,
-    broken_pipe
+    broken_pipe, // Windows: a pipe whose reader has gone
+    terminal     // Unix: a pty, where stdout is line-buffered
 };
 
 // One run of the program.
@@ -114,6 +115,7 @@ struct launch {
     std::vector<std::string> argv; // argv[0] included; may be empty
     out_to out = out_to::file;
     std::vector<std::string> environment; // NAME=VALUE added to ours
+    std::vector<std::string> through;     // a fixture that runs the program
 };
 
 struct outcome {
@@ -124,6 +126,7 @@ struct outcome {
 fs::path scratch;
 std::vector<std::string> checker; // --with
 fs::path preload;                 // --preload
+fs::path fail_syscall;            // --fail-syscall
 
 #ifdef _WIN32
 
@@ -151,7 +154,7 @@ fs::path windows_path(const std::string &text)
         HeapFree(GetProcessHeap(), 0, name);
         return path;
     }
-    return fs::absolute(u8path(text));
+    return fs::absolute(fs::u8path(text));
 }
 
 std::wstring wide(const std::string &text)
@@ -203,8 +206,8 @@ HANDLE open_inherited(const wchar_t *name, DWORD access, DWORD creation)
 
 outcome run(const launch &l)
 {
-    if (!checker.empty() || !l.environment.empty())
-        broken("no checker or added environment on Windows");
+    if (!checker.empty() || !l.environment.empty() || !l.through.empty())
+        broken("no checker, fixture or added environment on Windows");
     const fs::path out_file = scratch / "out", err_file = scratch / "err";
     std::ofstream(out_file, std::ios::binary).close();
 
@@ -235,6 +238,8 @@ outcome run(const launch &l)
     }
     case out_to::closed:
         break;
+    case out_to::terminal:
+        broken("no terminal on Windows");
     }
 
     std::wstring line;
@@ -302,8 +307,10 @@ outcome run(const launch &l)
     const std::string out_file = scratch / "out", err_file = scratch / "err";
     std::ofstream(out_file, std::ios::binary).close();
 
+    // A checker or a fixture runs the program by its path, as argv[0].
     std::vector<std::string> words = checker;
-    if (checker.empty())
+    words.insert(words.end(), l.through.begin(), l.through.end());
+    if (words.empty())
         words = l.argv;
     else if (!l.argv.empty()) {
         words.push_back(l.program);
@@ -313,7 +320,20 @@ outcome run(const launch &l)
     for (std::string &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    const std::string file = checker.empty() ? l.program.string() : checker[0];
+    const bool direct = checker.empty() && l.through.empty();
+    const std::string file = direct ? l.program.string() : words[0];
+
+    // A terminal: the pty's far end, read once the program has ended (it
+    // holds a few kilobytes, and a line is less).
+    int terminal = -1;
+    std::string terminal_name;
+    if (l.out == out_to::terminal) {
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0 ||
+            ptsname(terminal) == nullptr)
+            broken("cannot make a pty: %s", std::strerror(errno));
+        terminal_name = ptsname(terminal);
+    }
 
     // A failed exec reports its errno through this pipe, which a successful
     // one closes.
@@ -346,6 +366,9 @@ outcome run(const launch &l)
             break;
         case out_to::broken_pipe: // Windows only
             break;
+        case out_to::terminal:
+            open_onto(1, terminal_name.c_str(), O_WRONLY | O_NOCTTY);
+            break;
         }
         for (const std::string &setting : l.environment)
             putenv(const_cast<char *>(setting.c_str()));
@@ -369,7 +392,18 @@ outcome run(const launch &l)
         broken("cannot run %s: %s", file.c_str(), std::strerror(exec_errno));
     if (WIFEXITED(status) && WEXITSTATUS(status) == 126)
         broken("cannot set up the standard streams of %s", file.c_str());
-    return {read_file(out_file), read_file(err_file),
+    if (WIFEXITED(status) && WEXITSTATUS(status) == exit_broken &&
+        !l.through.empty())
+        broken("the fixture %s failed", file.c_str());
+    std::string out = read_file(out_file);
+    if (terminal >= 0) {
+        fcntl(terminal, F_SETFL, O_NONBLOCK);
+        char buf[4096];
+        for (ssize_t n; (n = read(terminal, buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
+        close(terminal);
+    }
+    return {out, read_file(err_file),
             WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
@@ -392,15 +426,15 @@ enum class kind { report, usage };
 
 // A case that only changes the arguments.
 struct row {
-    const char *group, *name;
+    const char *group;
+    std::string name;
     kind expect;
     apr_status_t code; // report: the code reported
     std::vector<std::string> args;
 };
 
 // Windows' command line holds 32767 characters in all; Linux takes 128 KiB
-// less one byte in one argument.  Megabyte arguments, which neither can
-// carry, are parse_code_test's.
+// less one byte in one argument.
 #ifdef _WIN32
 constexpr std::size_t longest = 32000;
 #else
@@ -426,7 +460,9 @@ const std::vector<row> &rows()
         {"codes", "negative", kind::report, -1, {"-1"}},
         {"codes", "negative-apr", kind::report, -70014, {"-70014"}},
         {"codes", "int32-max", kind::report, INT32_MAX, {"2147483647"}},
+        {"codes", "int32-max-less-1", kind::report, INT32_MAX - 1, {"2147483646"}},
         {"codes", "int32-min", kind::report, INT32_MIN, {"-2147483648"}},
+        {"codes", "int32-min-plus-1", kind::report, INT32_MIN + 1, {"-2147483647"}},
         // Out of range: saturated at the bound, never wrapped.
         {"range", "over-max", kind::report, INT32_MAX, {"2147483648"}},
         {"range", "over-max-unsigned", kind::report, INT32_MAX, {"4294967295"}},
@@ -479,9 +515,46 @@ const std::vector<row> &rows()
     return table;
 }
 
+// The code of one character C before the digit 7, by atoi's rule in the C
+// locale: only its six white-space characters are skipped.
+apr_status_t code_after(unsigned c)
+{
+    if (c == ' ' || (c >= '\t' && c <= '\r') || c == '+')
+        return 7;
+    if (c == '-')
+        return -7;
+    if (c >= '0' && c <= '9')
+        return static_cast<apr_status_t>((c - '0') * 10 + 7);
+    return 0;
+}
+
+// Every character but NUL before a digit: on Unix each byte 0x01-0xFF, on
+// Windows (whose command line is UTF-16) each of U+0001-U+00FF, which APR
+// hands over as UTF-8.  The C runtime's own idea of white space must not
+// widen the rule.
+std::vector<row> byte_sweep()
+{
+    std::vector<row> sweep;
+    for (unsigned c = 1; c <= 0xff; ++c) {
+        std::string arg;
+#ifdef _WIN32
+        if (c >= 0x80) {
+            arg += static_cast<char>(0xc0 | (c >> 6));
+            arg += static_cast<char>(0x80 | (c & 0x3f));
+        } else
+#endif
+            arg += static_cast<char>(c);
+        char name[16];
+        std::snprintf(name, sizeof name, "before-7-%02x", c);
+        sweep.push_back(
+            {"bytes", name, kind::report, code_after(c), {arg + "7"}});
+    }
+    return sweep;
+}
+
 std::string report_line(apr_status_t code)
 {
-    return std::to_string(code) + ": " + apr_text(code) + nl;
+    return std::to_string(code) + ": " + expected_text(code) + nl;
 }
 
 std::string usage_line(const std::string &name)
@@ -492,31 +565,33 @@ std::string usage_line(const std::string &name)
 // A failure line in the tool's one shape: NAME: WHAT: REASON.
 std::string failure_line(const std::string &what, apr_status_t reason)
 {
-    return prog_name + ": " + what + ": " + apr_text(reason) + nl;
+    return prog_name + ": " + what + ": " + expected_text(reason) + nl;
 }
 
-launch plain(std::vector<std::string> args)
+// A run of the program as itself, with ARGS.
+launch with_args(std::vector<std::string> args)
 {
-    launch l{program, {prog_name}, out_to::file, {}};
+    launch l{program, {prog_name}, out_to::file, {}, {}};
     l.argv.insert(l.argv.end(), args.begin(), args.end());
     return l;
 }
 
 // A case beyond the table's arguments: how it runs, what it expects, and
 // why it cannot run here (null: it can).
-struct special {
+struct set_up_case {
     const char *group, *name;
     const char *skip_reason;
     launch how;
     outcome want;
 };
 
-const char *unless(bool can, const char *reason)
+// The reason for a skip, unless the case CAN run.
+const char *skipped_unless(bool can, const char *reason)
 {
     return can ? nullptr : reason;
 }
 
-std::vector<special> specials()
+std::vector<set_up_case> set_up_cases()
 {
     const bool unix_native =
 #ifdef _WIN32
@@ -525,24 +600,49 @@ std::vector<special> specials()
         true;
 #endif
     const bool plain_run = checker.empty();
-    std::vector<special> list;
+    std::vector<set_up_case> list;
 
     // The one literal text: what APR itself says for APR_EOF on every
     // system.  An oracle gone wrong cannot pass it.
     list.push_back({"codes",
                     "eof-literal",
                     nullptr,
-                    plain({"70014"}),
+                    with_args({"70014"}),
                     {std::string("70014: End of file found") + nl, "", 0}});
+    // And one text of the C library's and one of the resolver's, as their
+    // documentation gives them: ENOENT in glibc and in Microsoft's C
+    // runtimes, EAI_NONAME (which APR numbers 670000 + 2) in glibc.
+#if defined(__GLIBC__) || defined(_WIN32)
+    const char *errno_known = nullptr;
+#else
+    const char *errno_known = "this C library's texts are not known here";
+#endif
+#ifdef __GLIBC__
+    const char *resolver_known = nullptr;
+#else
+    const char *resolver_known = "the resolver's texts are known for glibc";
+#endif
+    list.push_back({"codes",
+                    "errno-literal",
+                    errno_known,
+                    with_args({"2"}),
+                    {std::string("2: No such file or directory") + nl, "", 0}});
+    list.push_back(
+        {"codes",
+         "resolver-literal",
+         resolver_known,
+         with_args({"670002"}),
+         {std::string("670002: Name or service not known") + nl, "", 0}});
 
     // The name as invoked, when it is not the path that was run.
     {
-        launch l = plain({});
+        launch l = with_args({});
         l.argv[0] = "other-name";
         list.push_back(
             {"program-name",
              "program-name-as-invoked",
-             unless(plain_run, "a checker or emulator chooses argv[0] itself"),
+             skipped_unless(plain_run,
+                            "a checker or emulator chooses argv[0] itself"),
              l,
              {"", usage_line("other-name"), 1}});
     }
@@ -551,7 +651,7 @@ std::vector<special> specials()
     // rebuilds the arguments from the wide command line.
     {
         const fs::path dir =
-            scratch / u8path("bin-\xc3\xbc\xce\xbb"); // bin-ü λ
+            scratch / fs::u8path("bin-\xc3\xbc\xce\xbb"); // bin-ü λ
         fs::create_directory(dir);
         for (const auto &entry :
              fs::directory_iterator(program.parent_path())) {
@@ -560,7 +660,7 @@ std::vector<special> specials()
                 fs::copy_file(p, dir / p.filename(),
                               fs::copy_options::overwrite_existing);
         }
-        launch l = plain({});
+        launch l = with_args({});
         l.program = dir / program.filename();
         l.argv[0] = l.program.u8string();
         list.push_back({"program-name",
@@ -573,30 +673,32 @@ std::vector<special> specials()
     // An empty argument vector: the tool names itself.  (Linux 5.18 and
     // later hand over one empty string instead; the same is expected.)
     {
-        launch l = plain({});
+        launch l = with_args({});
         l.argv.clear();
         list.push_back(
             {"program-name",
              "empty-argument-vector",
-             unless(unix_native && plain_run,
-                    unix_native
-                        ? "a checker or emulator needs a program name"
-                        : "a Windows command line always names the program"),
+             skipped_unless(
+                 unix_native && plain_run,
+                 unix_native
+                     ? "a checker or emulator needs a program name"
+                     : "a Windows command line always names the program"),
              l,
              {"", usage_line("codexplain"), 1}});
     }
 
     // Bytes that are not UTF-8 are still an argument on Unix.
-    list.push_back({"grammar",
-                    "not-utf-8",
-                    unless(unix_native, "Windows passes arguments as UTF-16"),
-                    plain({"\xff\xfe\x80"}),
-                    {report_line(0), "", 0}});
+    list.push_back(
+        {"grammar",
+         "not-utf-8",
+         skipped_unless(unix_native, "Windows passes arguments as UTF-16"),
+         with_args({"\xff\xfe\x80"}),
+         {report_line(0), "", 0}});
 
     // Output.  A report that never reaches its reader is a failure with the
     // reason, in one line; a reader that discards it is not.
     {
-        launch l = plain({"70014"});
+        launch l = with_args({"70014"});
         l.out = out_to::null_device;
         list.push_back(
             {"output", "stdout-null-device", nullptr, l, {"", "", 0}});
@@ -627,17 +729,72 @@ std::vector<special> specials()
         list.push_back(
             {"output",
              "stdout-full",
-             unless(unix_native || under_wine(), "no /dev/full on Windows"),
+             skipped_unless(unix_native || under_wine(),
+                            "no /dev/full on Windows"),
              l,
              {"", failure_line("cannot write the report", full), 1}});
         l.out = out_to::broken_pipe;
         list.push_back(
             {"output",
              "stdout-pipe-without-reader",
-             unless(!unix_native,
-                    "on Unix the write ends the program by SIGPIPE"),
+             skipped_unless(!unix_native,
+                            "on Unix the write ends the program by SIGPIPE"),
              l,
              {"", failure_line("cannot write the report", no_reader), 1}});
+    }
+
+    // On a terminal stdout is line-buffered: the write happens inside the
+    // line's output calls, not at the close.  The terminal ends each line
+    // with CR LF.  A write or a close that the kernel refuses is a failure
+    // with its reason, wherever it happens.
+    {
+        const char *no_terminal =
+            !unix_native ? "a pty and seccomp are Linux's" : nullptr;
+        launch l = with_args({"70014"});
+        l.out = out_to::terminal;
+        std::string on_terminal = report_line(70014);
+        on_terminal.insert(on_terminal.size() - 1, "\r");
+        list.push_back({"output",
+                        "stdout-terminal",
+                        no_terminal,
+                        l,
+                        {on_terminal, "", 0}});
+
+        const char *no_fixture =
+            no_terminal != nullptr ? no_terminal
+            : !plain_run           ? "a checker or emulator runs the program"
+            : fail_syscall.empty()
+                ? "no --fail-syscall fixture given: tests/fail_syscall of "
+                  "a native Linux build"
+                : nullptr;
+        static std::string refused; // the fixture's reason, kept for the list
+        if (no_fixture == nullptr) {
+            launch check{fail_syscall,
+                         {fail_syscall.string(), "--check"},
+                         out_to::file,
+                         {},
+                         {}};
+            const outcome o = run(check);
+            refused = o.out.substr(0, o.out.find('\n'));
+            if (o.status == exit_skipped)
+                no_fixture = refused.c_str();
+            else if (o.status != 0)
+                broken("fail_syscall --check: status %d", o.status);
+        }
+        l.through = {fail_syscall.string(), "write", "1", std::to_string(EIO)};
+        list.push_back({"output",
+                        "stdout-terminal-write-fails",
+                        no_fixture,
+                        l,
+                        {"", failure_line("cannot write the report", EIO), 1}});
+        l.out = out_to::file;
+        l.through = {fail_syscall.string(), "close", "1", std::to_string(EIO)};
+        list.push_back({"output",
+                        "stdout-close-fails",
+                        no_fixture,
+                        l,
+                        {report_line(70014),
+                         failure_line("cannot write the report", EIO), 1}});
     }
 
     // APR's start-up fails: one line with APR's text, no report, status 1.
@@ -649,7 +806,7 @@ std::vector<special> specials()
     } start_calls[] = {{"apr_app_initialize", ENOMEM},
                        {"apr_pool_create_ex", APR_ENOPOOL}};
     for (const auto &c : start_calls) {
-        launch l = plain({"70014"});
+        launch l = with_args({"70014"});
         const char *library_path = std::getenv("LD_LIBRARY_PATH");
         l.environment = {
             "LD_LIBRARY_PATH=" + preload.parent_path().string() +
@@ -671,10 +828,11 @@ std::vector<special> specials()
              (std::string(c.call) == "apr_app_initialize"
                   ? "apr_app_initialize-fails"
                   : "apr_pool_create_ex-fails"),
-             unless(!preload.empty(),
-                    unix_native
-                        ? "no --preload fixture given"
-                        : "the fixture preloads into Unix processes only"),
+             skipped_unless(
+                 !preload.empty(),
+                 unix_native ? "no --preload fixture given: "
+                               "tests/libfail_apr_start.so of a native build"
+                             : "the fixture preloads into Unix processes only"),
              l,
              {"", failure_line(c.call, c.status), 1}});
     }
@@ -694,14 +852,23 @@ bool matches(const char *pattern, const char *text)
 
 std::vector<std::string> patterns;
 
+// A case runs if a pattern names it or its group, or if no pattern but
+// exclusions (!PATTERN) is given; an exclusion that names it always wins.
 bool selected(const char *group, const char *name)
 {
-    if (patterns.empty())
-        return true;
-    for (const std::string &p : patterns)
-        if (matches(p.c_str(), group) || matches(p.c_str(), name))
-            return true;
-    return false;
+    bool any_named = false, named = false;
+    for (const std::string &p : patterns) {
+        const bool excluding = p[0] == '!';
+        const char *pattern = p.c_str() + (excluding ? 1 : 0);
+        const bool hit = matches(pattern, group) || matches(pattern, name);
+        if (excluding && hit)
+            return false;
+        if (!excluding) {
+            any_named = true;
+            named = named || hit;
+        }
+    }
+    return !any_named || named;
 }
 
 // Shows a text with its control bytes made visible.
@@ -770,7 +937,7 @@ int main(int argc, char *argv[])
         return exit_skipped;
     }
     if (argc == 3 && std::strcmp(args[1], "--text") == 0) {
-        const std::string text = apr_text(std::atoi(args[2]));
+        const std::string text = expected_text(std::atoi(args[2]));
 #ifdef _WIN32
         // From the ANSI code page, through UTF-16, to UTF-8.
         wchar_t utf16[512];
@@ -789,6 +956,9 @@ int main(int argc, char *argv[])
     for (; i < argc && args[i][0] == '-' && args[i][1] == '-'; ++i) {
         if (std::strcmp(args[i], "--preload") == 0 && i + 1 < argc) {
             preload = fs::absolute(args[++i]);
+        } else if (std::strcmp(args[i], "--fail-syscall") == 0 &&
+                   i + 1 < argc) {
+            fail_syscall = fs::absolute(args[++i]);
         } else if (std::strcmp(args[i], "--with") == 0) {
             for (++i; i < argc && std::strcmp(args[i], "--") != 0; ++i)
                 checker.push_back(args[i]);
@@ -801,16 +971,18 @@ int main(int argc, char *argv[])
     if (i >= argc) {
         std::fprintf(
             stderr,
-            "usage: cli_test [--preload LIBRARY] [--with CHECKER... --] "
-            "PROGRAM [CASE...]\n       cli_test --skip NAME REASON\n"
+            "usage: cli_test [--preload LIBRARY] [--fail-syscall FIXTURE] "
+            "[--with CHECKER... --] PROGRAM [CASE...]\n       cli_test --skip "
+            "NAME REASON\n"
             "       cli_test --text CODE\n");
         return exit_broken;
     }
     program = windows_path(args[i++]);
     if (!fs::is_regular_file(program))
         broken("no program %s", program.u8string().c_str());
-    if (!preload.empty() && !fs::is_regular_file(preload))
-        broken("no fixture %s", preload.u8string().c_str());
+    for (const fs::path &fixture : {preload, fail_syscall})
+        if (!fixture.empty() && !fs::is_regular_file(fixture))
+            broken("no fixture %s", fixture.u8string().c_str());
     prog_name = program.u8string();
     for (; i < argc; ++i)
         patterns.push_back(args[i]);
@@ -820,16 +992,26 @@ int main(int argc, char *argv[])
                       std::strcmp(std::getenv("KEEP"), "1") == 0;
 
     int chosen = 0;
-    for (const row &r : rows()) {
-        if (!selected(r.group, r.name))
+    std::vector<row> table = rows();
+    for (row &r : byte_sweep())
+        table.push_back(r);
+    for (const row &r : table) {
+        if (!selected(r.group, r.name.c_str()))
             continue;
         ++chosen;
+#ifndef _WIN32
+        if (std::strcmp(r.group, "quoting") == 0) {
+            skip(r.name.c_str(), "only a Windows command line is built from "
+                                 "the arguments; here they pass as they are");
+            continue;
+        }
+#endif
         const outcome want = r.expect == kind::report
                                  ? outcome{report_line(r.code), "", 0}
                                  : outcome{"", usage_line(prog_name), 1};
-        verdict(r.name, want, run(plain(r.args)));
+        verdict(r.name.c_str(), want, run(with_args(r.args)));
     }
-    for (const special &s : specials()) {
+    for (const set_up_case &s : set_up_cases()) {
         if (!selected(s.group, s.name))
             continue;
         ++chosen;

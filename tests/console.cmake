@@ -3,8 +3,8 @@
 # The Windows build under Wine in another language, on the Linux host of a
 # cross build: the locale LOCALE.UTF-8 is made privately (localedef into a
 # folder that LOCPATH names), then
-#   redirected: the whole black-box table, whose texts the runner takes
-#               from APR in the same locale, byte for byte;
+#   redirected: the black-box table, whose texts the runner takes from
+#               APR in the same locale, byte for byte;
 #   on a console (a pty from script(1)): the report and the usage line show
 #               the letters of APR's text and of the program's name.
 # Wine draws runs of blanks on a terminal as cursor moves, so a console is
@@ -74,8 +74,9 @@ if(NOT status EQUAL 0 OR NOT text MATCHES "[^ -~]")
     message(FATAL_ERROR "Wine gave no ${LOCALE} text for ${code} (${status}): \"${text}\"${err}")
 endif()
 
-# Redirected: every case, byte for byte.
-run(${EMULATOR} "${RUNNER}" "${PROGRAM}")
+# Redirected: every case, byte for byte, but for the sweep of characters
+# (the tool reads its argument in the C locale, whatever the system's).
+run(${EMULATOR} "${RUNNER}" "${PROGRAM}" "!bytes")
 message("${out}")
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the black-box table failed under ${LOCALE} (${status})${err}")

@@ -18,7 +18,7 @@
 #include <windows.h>
 #endif
 
-inline std::string apr_text(apr_status_t code, std::size_t size = 200)
+inline std::string expected_text(apr_status_t code, std::size_t size = 200)
 {
 #ifdef _WIN32
     static char text[16384];

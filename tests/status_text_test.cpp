@@ -22,7 +22,7 @@ void check_look_up(apr_status_t code, std::size_t size)
 {
     char buf[256];
     codexplain::status_text(code, buf, size);
-    const std::string want = apr_text(code, size);
+    const std::string want = expected_text(code, size);
     if (buf != want) {
         std::printf("FAIL: %ld in %zu bytes: got \"%s\", want \"%s\"\n",
                     static_cast<long>(code), size, buf, want.c_str());

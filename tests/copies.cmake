@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=... -DVERSION=... -P docs.cmake
+# cmake -DSOURCE_DIR=... -DVERSION=... -P copies.cmake
 # The facts that stand in more than one file agree with their one source:
 #   the version (CMakeLists.txt) with vcpkg.json and doc/changelog's newest
 #   entry;

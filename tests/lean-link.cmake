@@ -1,0 +1,42 @@
+# cmake -DOBJDUMP=... -DPROGRAM=... -DNEEDED=regex;... [-DMAY_NEED=regex]
+#       -P lean-link.cmake
+# The libraries that PROGRAM itself loads (ELF NEEDED, or the DLLs that a
+# PE imports) are exactly one match each of NEEDED, in any order, and at
+# most one of MAY_NEED (part of the C library on some systems), with case
+# ignored (Windows' DLL names have no case).
+execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed (${status}): ${err}")
+endif()
+string(REGEX MATCHALL "(NEEDED +|DLL Name: )[^\n]+" lines "${headers}")
+set(loaded "")
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^(NEEDED +|DLL Name: )" "" library "${line}")
+    string(STRIP "${library}" library)
+    string(TOLOWER "${library}" library)
+    list(APPEND loaded "${library}")
+endforeach()
+
+set(problems "")
+foreach(want IN LISTS NEEDED)
+    string(TOLOWER "${want}" want)
+    set(matches "${loaded}")
+    list(FILTER matches INCLUDE REGEX "^${want}$")
+    list(LENGTH matches n)
+    if(NOT n EQUAL 1)
+        list(APPEND problems "${n} libraries match ${want}")
+    endif()
+    list(FILTER loaded EXCLUDE REGEX "^${want}$")
+endforeach()
+if(DEFINED MAY_NEED)
+    list(FILTER loaded EXCLUDE REGEX "^${MAY_NEED}$")
+endif()
+if(loaded)
+    list(APPEND problems "it loads more: ${loaded}")
+endif()
+if(problems)
+    list(JOIN problems "; " problems)
+    message(FATAL_ERROR "${PROGRAM}: ${problems}")
+endif()
+message(STATUS "${PROGRAM} loads only what it must")
