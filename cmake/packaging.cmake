@@ -29,8 +29,9 @@ else()
         "codexplain takes one numeric status code of the Apache Portable"
         "Runtime (APR) and prints the code with the text that the installed"
         "APR library gives for it: 70014 is End of file found. It is for"
-        "the codes in the logs and error messages of programs built on APR,"
-        "from system error numbers to APR's own statuses and Windows errors.")
+        "the codes in the logs and error messages of programs built on APR:"
+        "the system's error numbers, APR's own errors and statuses, and the"
+        "resolver's errors.")
     # Debian wants manual pages compressed; the plain install keeps them as
     # they are.
     set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/compress-manuals.cmake")

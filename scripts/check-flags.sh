@@ -1,17 +1,51 @@
 #!/bin/sh
-# check-flags.sh [WORK_DIR] [SET...]: configure, build and test codexplain
-# under the compiler flags that users and distributions pass the ordinary
-# way (CC, CXX, CFLAGS, CXXFLAGS, LDFLAGS, or CMake's own variables), one
-# fresh build per set.  Source and builds go to WORK_DIR (default: a
-# scratch folder, removed afterwards unless KEEP=1) under names holding a
-# blank and non-ASCII letters, as a user's paths may.  With SET names, only
-# those sets run.  Prints PASS, FAIL or SKIP per set; exits 1 if any set
-# failed.
+# check-flags.sh [--list] [WORK_DIR] [SET...]: configure, build and test
+# codexplain under the compiler flags that users and distributions pass the
+# ordinary way (CC, CXX, CFLAGS, CXXFLAGS, LDFLAGS, or CMake's own
+# variables), one fresh build per set.  Source and builds go to WORK_DIR
+# (default: a scratch folder, removed afterwards unless KEEP=1) under names
+# holding a blank and non-ASCII letters, as a user's paths may; never
+# inside the tree.  A first argument that names a set is a set; a WORK_DIR
+# that does not exist yet needs a slash (./work).  With SET names, only
+# those sets run; --list prints the sets.  Prints PASS, FAIL or SKIP per
+# set; exits 1 if any set failed, 2 on a wrong argument.
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -gt 0 ]; then
+sets="clang-sanitize-cxx clang-sanitize-all gcc-sanitize-cxx gcc-sanitize-all
+cmake-vars-sanitize gcc-coverage clang-coverage gcc-lto glibcxx-assertions
+debian-hardening"
+is_set() {
+    for set in $sets; do [ "$set" = "$1" ] && return 0; done
+    return 1
+}
+wrong() {
+    echo "check-flags.sh: $1; the sets:" $sets >&2
+    exit 2
+}
+if [ "${1:-}" = --list ]; then
+    printf '%s\n' $sets
+    exit 0
+fi
+work=
+if [ $# -gt 0 ] && ! is_set "$1"; then
+    case $1 in
+    */*) ;;
+    *) [ -d "$1" ] || wrong "$1 is no set, nor a folder (a new one: ./$1)" ;;
+    esac
     work=$1
     shift
+fi
+for set in "$@"; do
+    is_set "$set" || wrong "no set $set"
+done
+if [ -n "$work" ]; then
+    case $work in
+    /*) ;;
+    *) work=$(pwd)/$work ;;
+    esac
+    case "$work/" in
+    "$src"/*) wrong "WORK_DIR $work is inside the tree, which is copied into it" ;;
+    esac
     mkdir -p "$work"
     work=$(cd "$work" && pwd)
 else

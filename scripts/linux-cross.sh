@@ -5,10 +5,11 @@
 #
 # Installs what is missing (the cross compiler, qemu-user, dpkg-dev: as
 # root, else through sudo).  Debian's own libapr1, libapr1-dev and what
-# they and the test programs need at run time (libuuid1, libc6, libstdc++6)
-# for ARCH are downloaded through
-# a private apt configuration and unpacked into a private sysroot, so the
-# machine's own packages (its libapr1-dev among them) stay as they are.
+# they and the test programs need at run time (libuuid1, libc6,
+# libstdc++6, libgcc-s1) for ARCH are downloaded through a private apt
+# configuration (scripts/private-apt) and unpacked into a private sysroot,
+# so the machine's own packages (its libapr1-dev among them) stay as they
+# are.
 # Afterwards BUILD_DIR (default build-ARCH, relative to the tree's top)
 # holds codexplain for ARCH.
 set -eu
@@ -21,7 +22,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$src/build-$arch}
 
 # --- tools -----------------------------------------------------------------
-"$src/scripts/install-packages" linux-cross.sh dpkg-dev
+"$src/scripts/install-packages" linux-cross.sh -- dpkg-dev
 if ! triple=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) ||
     [ "$(dpkg-architecture -qDEB_BUILD_ARCH)" = "$arch" ]; then
     echo "linux-cross.sh: $arch is not a Debian architecture other than this machine's" >&2
@@ -36,9 +37,8 @@ powerpc64le) qemu="qemu-ppc64le" ;;
 *) qemu="qemu-$cpu" ;;
 esac
 
-# shellcheck disable=SC2046  # a list of package names
-"$src/scripts/install-packages" linux-cross.sh "gcc-$gnu_type" "g++-$gnu_type" \
-    $("$src/scripts/packages" linux-cross)
+"$src/scripts/install-packages" linux-cross.sh linux-cross -- \
+    "gcc-$gnu_type" "g++-$gnu_type"
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
@@ -46,42 +46,27 @@ deps=$build/_deps
 sysroot=$deps/sysroot
 
 # --- Debian's APR for ARCH, through a private apt configuration ------------
-# The machine's own deb entries (its mirrors and keys), read for ARCH
-# alone; an empty dpkg status, so that nothing installed here counts.
+# The machine's own deb entries, read for ARCH alone; an empty dpkg
+# status, so that nothing installed here counts.
 fetch_sysroot() {
-    apt_dir=$deps/apt
-    rm -rf "$apt_dir" "$sysroot" "$deps/debs"
-    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
-        "$apt_dir/cache/archives/partial" "$deps/debs" "$sysroot"
-    : >"$apt_dir/status"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && cp "$f" "$apt_dir/sources.list.d/"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        cp /etc/apt/sources.list "$apt_dir/sources.list"
-    else
-        : >"$apt_dir/sources.list"
-    fi
-    set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" \
-        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
-        -o Dir::State::Lists="$apt_dir/lists" \
-        -o Dir::State::status="$apt_dir/status" \
-        -o Dir::Cache="$apt_dir/cache" \
-        -o APT::Architecture="$arch" -o APT::Architectures="$arch" \
-        -o APT::Sandbox::User="$(id -un)"
-    apt-get "$@" update
+    rm -rf "$sysroot" "$deps/debs"
+    mkdir -p "$deps/debs" "$sysroot"
+    "$src/scripts/private-apt" "$deps/apt" --arch "$arch"
+    APT_CONFIG=$deps/apt/apt.conf
+    export APT_CONFIG
+    apt-get update
     # A library may go by another name in a newer release: trixie renamed
     # libapr1 to libapr1t64 for its 64-bit time_t, which provides the old
     # name on 64-bit architectures only.  So the name itself, else its t64
     # name, else the package that provides it.
     packages=
     for name in libapr1 libapr1-dev libuuid1 libc6 libstdc++6 libgcc-s1; do
-        if apt-cache "$@" policy "$name" | grep -q 'Candidate: [^(]'; then
+        if apt-cache policy "$name" | grep -q 'Candidate: [^(]'; then
             packages="$packages $name"
-        elif apt-cache "$@" policy "${name}t64" | grep -q 'Candidate: [^(]'; then
+        elif apt-cache policy "${name}t64" | grep -q 'Candidate: [^(]'; then
             packages="$packages ${name}t64"
         else
-            provider=$(apt-cache "$@" showpkg "$name" |
+            provider=$(apt-cache showpkg "$name" |
                 sed -n '/^Reverse Provides:/{n;s/ .*//p;q}')
             if [ -z "$provider" ]; then
                 echo "linux-cross.sh: Debian has no $name for $arch" >&2
@@ -91,7 +76,8 @@ fetch_sysroot() {
         fi
     done
     # shellcheck disable=SC2086  # a list of package names
-    (cd "$deps/debs" && apt-get "$@" download $packages)
+    (cd "$deps/debs" && apt-get download $packages)
+    unset APT_CONFIG
     for deb in "$deps"/debs/*.deb; do
         dpkg-deb -x "$deb" "$sysroot"
     done

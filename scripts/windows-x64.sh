@@ -3,8 +3,10 @@
 # codexplain for 64-bit Windows on a Debian machine of any release and run
 # its whole test suite under Wine.
 #
-# Installs what is missing (mingw-w64, wine64, bzip2: as root, else
-# through sudo), fetches the upstream source of APR VERSION (default
+# Installs what is missing (the windows and locales sets of
+# scripts/packages.list: MinGW-w64, Wine, the archivers, CMake, make, and
+# the locale data for the console tests; as root, else through sudo),
+# fetches the upstream source of APR VERSION (default
 # 1.7.2) from the Debian release that carries it, builds libapr-1.dll
 # with MinGW-w64, cross-compiles codexplain.exe against it and runs ctest
 # under Wine.  The build finds APR through APR_ROOT (--find root, the
@@ -54,59 +56,36 @@ apr_build=$deps/apr-$apr_version-build
 apr_root=$deps/apr-$apr_version
 
 # --- tools -----------------------------------------------------------------
-# shellcheck disable=SC2046  # a list of package names
-"$src/scripts/install-packages" windows-x64.sh $("$src/scripts/packages" windows)
+# (locales: the console tests make their locales with localedef.)
+"$src/scripts/install-packages" windows-x64.sh windows locales
 
 # --- APR's source, through a private apt configuration ---------------------
 # deb-src entries for the suite that carries the release, made from the
-# machine's own entries (its mirrors and keys) with the type and the
-# release name changed; the machine's apt state is left untouched.  Only
-# the upstream tarball is fetched, which apt checks against the signed
-# index.
+# machine's own entries by scripts/private-apt.  Only the upstream tarball
+# is fetched, which apt checks against the signed index.
 fetch_apr_source() {
-    # shellcheck source=/dev/null  # the machine's own
-    host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    if [ -z "$host_suite" ]; then
-        echo "windows-x64.sh: /etc/os-release names no Debian release" >&2
-        exit 1
-    fi
-    apt_dir=$deps/apt
-    rm -rf "$apt_dir" "$deps/download"
-    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
-        "$apt_dir/cache/archives/partial" "$deps/download"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        sed -e 's/^Types:.*/Types: deb-src/' \
-            -e "/^Suites:/s/\\b$host_suite\\b/$apr_suite/g" "$f" \
-            >"$apt_dir/sources.list.d/$(basename "$f")"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n -e "s/^[[:space:]]*deb[[:space:]]\(.*[[:space:]]\)$host_suite\([-[:space:]]\)/deb-src \1$apr_suite\2/p" \
-            /etc/apt/sources.list >"$apt_dir/sources.list"
-    else
-        : >"$apt_dir/sources.list"
-    fi
-    set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" \
-        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
-        -o Dir::State::Lists="$apt_dir/lists" \
-        -o Dir::Cache="$apt_dir/cache" \
-        -o APT::Sandbox::User="$(id -un)"
+    rm -rf "$deps/download"
+    mkdir -p "$deps/download"
+    "$src/scripts/private-apt" "$deps/apt" --source "$apr_suite"
+    APT_CONFIG=$deps/apt/apt.conf
+    export APT_CONFIG
     # A suite without some of its parts (no -updates or -security on a
     # mirror) fails that part of the update; the download below says
     # whether the one that matters answered.
-    apt-get "$@" update || echo "windows-x64.sh: some deb-src indexes failed" >&2
+    apt-get update || echo "windows-x64.sh: some deb-src indexes failed" >&2
     (cd "$deps/download" &&
-        apt-get "$@" source --download-only --tar-only "apr/$apr_suite") || true
+        apt-get source --download-only --tar-only "apr/$apr_suite") || true
     tarball=$(find "$deps/download" -name "apr_$apr_version.orig.tar.*" \
         ! -name '*.asc' | head -n 1)
     if [ -z "$tarball" ]; then
-        offered=$(apt-get "$@" showsrc apr 2>/dev/null |
+        offered=$(apt-get showsrc apr 2>/dev/null |
             sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
         echo "windows-x64.sh: $apr_suite does not carry APR $apr_version; on offer: ${offered:-nothing}" >&2
         exit 1
     fi
     rm -rf "$apr_src" && mkdir -p "$apr_src"
     tar -xf "$tarball" -C "$apr_src" --strip-components=1
+    unset APT_CONFIG
     echo "windows-x64.sh: APR $apr_version's source from $apr_suite"
 }
 

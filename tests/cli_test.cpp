@@ -133,6 +133,11 @@ fs::path fail_syscall;            // --fail-syscall
 // Wine's own exports: present under Wine only.
 using wine_dos_name_fn = WCHAR *(CDECL *)(const char *);
 
+bool on_path(const std::string &)
+{
+    return true; // no checker on Windows
+}
+
 bool under_wine()
 {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") !=
@@ -405,6 +410,23 @@ outcome run(const launch &l)
     }
     return {out, read_file(err_file),
             WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+// Whether a program of that NAME can be run from the PATH.
+bool on_path(const std::string &name)
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        if (access(((dir.empty() ? "." : dir) + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 fs::path make_scratch()
@@ -782,12 +804,17 @@ std::vector<set_up_case> set_up_cases()
                 broken("fail_syscall --check: status %d", o.status);
         }
         l.through = {fail_syscall.string(), "write", "1", std::to_string(EIO)};
+        // Once the program has closed stdout, a coverage build's runtime
+        // writes its counts through descriptor 1 again, which the filter
+        // refuses too: its complaint goes elsewhere.
+        l.environment = {"GCOV_ERROR_FILE=/dev/null"};
         list.push_back({"output",
                         "stdout-terminal-write-fails",
                         no_fixture,
                         l,
                         {"", failure_line("cannot write the report", EIO), 1}});
         l.out = out_to::file;
+        l.environment.clear();
         l.through = {fail_syscall.string(), "close", "1", std::to_string(EIO)};
         list.push_back({"output",
                         "stdout-close-fails",
@@ -976,6 +1003,14 @@ int main(int argc, char *argv[])
             "NAME REASON\n"
             "       cli_test --text CODE\n");
         return exit_broken;
+    }
+    // A checker named without a path is looked for now, so that installing
+    // it is enough; without it every case is skipped.
+    if (!checker.empty() && checker[0].find('/') == std::string::npos &&
+        !on_path(checker[0])) {
+        std::printf("SKIP: every case under %s (%s is not installed)\n",
+                    checker[0].c_str(), checker[0].c_str());
+        return exit_skipped;
     }
     program = windows_path(args[i++]);
     if (!fs::is_regular_file(program))

@@ -2,8 +2,8 @@
 # The facts that stand in more than one file agree with their one source:
 #   the version (CMakeLists.txt) with vcpkg.json and doc/changelog's newest
 #   entry;
-#   every package list in the README's apt-get lines with a set of
-#   scripts/packages.list, which the scripts and CI read.
+#   every package list in the apt-get lines of README.md and HACKING.md
+#   with a set of scripts/packages.list, which the scripts and CI read.
 set(problems "")
 
 file(READ "${SOURCE_DIR}/vcpkg.json" vcpkg)
@@ -27,10 +27,11 @@ foreach(line IN LISTS lines)
     list(APPEND sets "${CMAKE_MATCH_1}")
 endforeach()
 
-# Each "apt-get install" of the README: its package names (options and
+# Each "apt-get install" of the two: its package names (options and
 # ./files left out), up to the end of the command.
 file(STRINGS "${SOURCE_DIR}/README.md" readme REGEX "apt-get install")
-foreach(line IN LISTS readme)
+file(STRINGS "${SOURCE_DIR}/HACKING.md" hacking REGEX "apt-get install")
+foreach(line IN LISTS readme hacking)
     string(REGEX MATCHALL "apt-get install[^&`|;]*" commands "${line}")
     foreach(command IN LISTS commands)
         string(REGEX REPLACE "^apt-get install" "" words "${command}")
@@ -47,7 +48,7 @@ foreach(line IN LISTS readme)
         endforeach()
         if(matched STREQUAL "")
             string(REPLACE ";" " " words "${words}")
-            list(APPEND problems "README installs \"${words}\", which is no set of scripts/packages.list")
+            list(APPEND problems "\"apt-get install ${words}\" is no set of scripts/packages.list")
         endif()
     endforeach()
 endforeach()

@@ -1,7 +1,13 @@
-# cmake -DMAN=PATH -DPAGE=FILE -P manual.cmake: the manual page renders
-# without a warning, and it is this tool's page, with its sections.
+# cmake -DPAGE=FILE -P manual.cmake: the manual page renders without a
+# warning, and it is this tool's page, with its sections.  Without man, a
+# skip ("SKIP: manual (REASON)", for ctest's SKIP_REGULAR_EXPRESSION).
 # man runs in the C locale, whatever the caller's: a LANG that names a
 # locale this machine lacks would stop it.
+find_program(MAN man)
+if(NOT MAN)
+    message("SKIP: manual (man is not installed: Debian's man-db)")
+    return()
+endif()
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C LANGUAGE= MANWIDTH=80
         "${MAN}" --warnings -l "${PAGE}"
