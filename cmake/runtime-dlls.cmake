@@ -1,3 +1,10 @@
+# CODEXPLAIN_UCRT: whether the C runtime is the Universal C Runtime
+# (MSVC, MinGW-w64's ucrt toolchains) rather than msvcrt.dll.
+if(WIN32)
+    include(CheckSymbolExists)
+    check_symbol_exists(_UCRT stdio.h CODEXPLAIN_UCRT)
+endif()
+
 # codexplain_copy_runtime_dlls(TARGET): on Windows, copy the DLLs that
 # TARGET links (libapr-1.dll) beside it, so that it runs from the build tree.
 function(codexplain_copy_runtime_dlls target)

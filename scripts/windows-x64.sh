@@ -1,7 +1,11 @@
 #!/bin/sh
-# windows-x64.sh [--apr VERSION] [--find root|config] [BUILD_DIR]: build
-# codexplain for 64-bit Windows on a Debian machine of any release and run
-# its whole test suite under Wine.
+# windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--find root|config]
+#                [BUILD_DIR]: build codexplain for 64-bit Windows on a
+# Debian machine and run its whole test suite under Wine.
+#
+# --crt names the C runtime: msvcrt.dll (the default: MinGW-w64's own, on
+# any Debian release), or the Universal C Runtime, which MSVC and MSYS2's
+# UCRT64 link (Debian 13's g++-mingw-w64-ucrt64).
 #
 # Installs what is missing (the windows and locales sets of
 # scripts/packages.list: MinGW-w64, Wine, the archivers, CMake, make, and
@@ -13,23 +17,39 @@
 # default) or through APR's own package config in CMAKE_PREFIX_PATH
 # (--find config; APR 1.7.3 and later install one).  Afterwards
 # BUILD_DIR (default build-windows-x64) holds codexplain.exe with
-# libapr-1.dll beside it, and the zip codexplain-VERSION-windows-x64.zip.
+# libapr-1.dll beside it, and the zip codexplain-VERSION-windows-x64.zip
+# (with ucrt: -windows-x64-ucrt.zip); neither program nor DLL imports a
+# MinGW runtime DLL, nor under ucrt msvcrt.dll.
 set -eu
 
 # The APR releases that Debian's archive carries, and the suite of each.
 apr_suites="1.7.2:bookworm 1.7.5:trixie"
 
-apr_version=1.7.2
+apr_version=
 find_by=root
+crt=msvcrt
 while [ $# -gt 0 ]; do
     case $1 in
     --apr) apr_version=$2; shift 2 ;;
     --find) find_by=$2; shift 2 ;;
+    --crt) crt=$2; shift 2 ;;
     --) shift; break ;;
-    -*) echo "usage: windows-x64.sh [--apr VERSION] [--find root|config] [BUILD_DIR]" >&2; exit 2 ;;
+    -*) echo "usage: windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--find root|config] [BUILD_DIR]" >&2; exit 2 ;;
     *) break ;;
     esac
 done
+# The default APR: 1.7.2 for msvcrt, as always; for ucrt the release that
+# the machine's Debian carries.
+if [ -z "$apr_version" ]; then
+    apr_version=1.7.2
+    if [ "$crt" = ucrt ]; then
+        # shellcheck source=/dev/null  # the machine's own
+        host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+        for entry in $apr_suites; do
+            [ "${entry#*:}" = "$host_suite" ] && apr_version=${entry%%:*}
+        done
+    fi
+fi
 apr_suite=
 for entry in $apr_suites; do
     [ "${entry%%:*}" = "$apr_version" ] && apr_suite=${entry#*:}
@@ -42,22 +62,36 @@ case $find_by in
 root | config) ;;
 *) echo "windows-x64.sh: --find takes root or config, not $find_by" >&2; exit 2 ;;
 esac
+case $crt in
+msvcrt) triple=x86_64-w64-mingw32 toolchain_file=mingw-w64-x86_64.cmake ;;
+ucrt) triple=x86_64-w64-mingw32ucrt toolchain_file=mingw-w64-ucrt-x86_64.cmake ;;
+*) echo "windows-x64.sh: --crt takes msvcrt or ucrt, not $crt" >&2; exit 2 ;;
+esac
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-windows-x64}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-toolchain=$src/cmake/toolchains/mingw-w64-x86_64.cmake
-# Each APR release has its own folders, so that a BUILD_DIR built again
-# with another release never mixes them.
+toolchain=$src/cmake/toolchains/$toolchain_file
+# Each APR release and runtime has its own folders, so that a BUILD_DIR
+# built again with another never mixes them.
 deps=$build/_deps
-apr_src=$deps/apr-$apr_version-src
-apr_build=$deps/apr-$apr_version-build
-apr_root=$deps/apr-$apr_version
+apr_name=apr-$apr_version
+[ "$crt" = msvcrt ] || apr_name=$apr_name-$crt
+apr_src=$deps/$apr_name-src
+apr_build=$deps/$apr_name-build
+apr_root=$deps/$apr_name
 
 # --- tools -----------------------------------------------------------------
 # (locales: the console tests make their locales with localedef.)
 "$src/scripts/install-packages" windows-x64.sh windows locales
+if [ "$crt" = ucrt ] && ! command -v "$triple-g++" >/dev/null; then
+    if ! apt-cache show g++-mingw-w64-ucrt64 >/dev/null 2>&1; then
+        echo "windows-x64.sh: --crt ucrt needs MinGW-w64 for the UCRT (Debian's g++-mingw-w64-ucrt64, from Debian 13 on), which this machine's release lacks" >&2
+        exit 2
+    fi
+    "$src/scripts/install-packages" windows-x64.sh -- g++-mingw-w64-ucrt64
+fi
 
 # --- APR's source, through a private apt configuration ---------------------
 # deb-src entries for the suite that carries the release, made from the
@@ -208,6 +242,20 @@ cmake -S "$src" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --no-tests=error
+
+# No MinGW runtime DLL beside the program (libgcc, libstdc++, winpthread),
+# and under the UCRT no msvcrt.dll either: their imports, as objdump reads
+# them.
+forbidden='lib(gcc|stdc\+\+|winpthread)'
+[ "$crt" = msvcrt ] || forbidden="$forbidden|msvcrt\\.dll"
+for binary in "$build/codexplain.exe" "$build/libapr-1.dll"; do
+    imports=$("$triple-objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
+    if printf '%s\n' "$imports" | grep -Eiq "^($forbidden)"; then
+        echo "windows-x64.sh: $binary imports what it must not:" $imports >&2
+        exit 1
+    fi
+    echo "windows-x64.sh: $(basename "$binary") imports" $imports
+done
 
 # The zip for Windows users: codexplain.exe, libapr-1.dll, README, licence.
 (cd "$build" && cpack -G ZIP)

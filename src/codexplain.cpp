@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #ifdef _WIN32
 #include <cstring>
 #include <io.h>
-#include <iterator>
 #include <windows.h>
 #endif
 
@@ -33,7 +33,7 @@ apr_pool_t *process_pool;
 constexpr unsigned ansi = 0, utf8 = 65001;
 
 // One piece of a line: a text, or NUMBER in decimal where TEXT is null
-// (formatted by the write: a buffer would cost another C library call).
+// (formatted by the write itself: a buffer of its own would cost a call).
 struct piece {
     const char *text;
     unsigned code_page = ansi;
@@ -42,17 +42,17 @@ struct piece {
 
 #ifdef _WIN32
 // A Windows console shows bytes in its own code page, seldom that of APR's
-// texts, but UTF-16 in any language: there each piece is converted from
-// its own encoding.  Returns the console behind STREAM, or null for a
-// file, a pipe or NUL (which _isatty takes for a terminal), leaving no
-// error behind: the probe's is no reason for a later write's failure.
+// texts, but UTF-16 in any language.  Returns the console behind STREAM, or
+// null for a file, a pipe, NUL (a "terminal" to _isatty) or no handle at
+// all (descriptor -2, which UCRT's _get_osfhandle would end the program
+// for), leaving no error behind: the probe's is no failed write's reason.
 HANDLE console_of(std::FILE *stream)
 {
-    const auto handle =
-        reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    const int fd = _fileno(stream);
+    const HANDLE handle =
+        fd >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(fd)) : nullptr;
     DWORD mode;
-    const bool console =
-        handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+    const bool console = GetConsoleMode(handle, &mode) != 0;
     SetLastError(0);
     return console ? handle : nullptr;
 }
@@ -93,18 +93,19 @@ bool write_line(std::FILE *stream, std::initializer_list<piece> pieces)
     if (HANDLE console = console_of(stream))
         return write_console(console, pieces);
 #endif
-    errno = 0;
+    // Elsewhere one fprintf writes the line (five pieces at most, a number
+    // only first): one call, and no other function to bind at start-up.
+    const char *text[5] = {"", "", "", "", ""};
+    std::size_t n = 0;
     for (const piece &p : pieces)
-        if ((p.text != nullptr ? std::fputs(p.text, stream)
-                               : std::fprintf(stream, "%d", p.number)) < 0)
-            return false;
-#ifdef _WIN32
-    // fputc: Wine's C runtime flushes it at a line's end, and its fclose
-    // drops a failed flush's error.
-    return std::fputc('\n', stream) != EOF;
-#else
-    return std::fputs("\n", stream) != EOF; // bound already, unlike fputc
-#endif
+        if (p.text != nullptr && n < std::size(text))
+            text[n++] = p.text;
+    errno = 0;
+    if (const piece &first = *pieces.begin(); first.text == nullptr)
+        return std::fprintf(stream, "%d%s%s%s%s\n", first.number, text[0],
+                            text[1], text[2], text[3]) >= 0;
+    return std::fprintf(stream, "%s%s%s%s%s\n", text[0], text[1], text[2],
+                        text[3], text[4]) >= 0;
 }
 
 // The reason that a failed write left: the system's own error where it gave

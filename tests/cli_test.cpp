@@ -105,8 +105,10 @@ enum class out_to {
     full_device,
     null_device,
     read_only,
-    broken_pipe, // Windows: a pipe whose reader has gone
-    terminal     // Unix: a pty, where stdout is line-buffered
+    broken_pipe,    // Windows: a pipe whose reader has gone
+    terminal,       // Unix: a pty, where stdout is line-buffered
+    invalid_handle, // Windows: INVALID_HANDLE_VALUE as the standard handle
+    stale_handle    // Windows: a handle closed before the program starts
 };
 
 // One run of the program.
@@ -116,6 +118,7 @@ struct launch {
     out_to out = out_to::file;
     std::vector<std::string> environment; // NAME=VALUE added to ours
     std::vector<std::string> through;     // a fixture that runs the program
+    out_to err = out_to::file; // Windows: file, closed or the two above
 };
 
 struct outcome {
@@ -215,10 +218,15 @@ outcome run(const launch &l)
         broken("no checker, fixture or added environment on Windows");
     const fs::path out_file = scratch / "out", err_file = scratch / "err";
     std::ofstream(out_file, std::ios::binary).close();
+    std::ofstream(err_file, std::ios::binary).close();
 
     HANDLE in = open_inherited(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE err = open_inherited(err_file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE out = nullptr; // out_to::closed: no handle at all
+    HANDLE err = nullptr; // out_to::closed: no handle at all
+    if (l.err == out_to::file)
+        err = open_inherited(err_file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+    else if (l.err == out_to::invalid_handle)
+        err = INVALID_HANDLE_VALUE;
+    HANDLE out = nullptr;
     switch (l.out) {
     case out_to::file:
         out = open_inherited(out_file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
@@ -242,9 +250,20 @@ outcome run(const launch &l)
         break;
     }
     case out_to::closed:
+    case out_to::stale_handle: // made below
+        break;
+    case out_to::invalid_handle:
+        out = INVALID_HANDLE_VALUE;
         break;
     case out_to::terminal:
         broken("no terminal on Windows");
+    }
+    // A stale handle is made last, so that no handle opened here takes its
+    // value again before the program starts.
+    if (l.out == out_to::stale_handle || l.err == out_to::stale_handle) {
+        HANDLE stale = open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+        CloseHandle(stale);
+        (l.out == out_to::stale_handle ? out : err) = stale;
     }
 
     std::wstring line;
@@ -266,7 +285,9 @@ outcome run(const launch &l)
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     for (HANDLE h : {in, out, err})
-        if (h != nullptr)
+        if (h != nullptr && h != INVALID_HANDLE_VALUE &&
+            (h != out || l.out != out_to::stale_handle) &&
+            (h != err || l.err != out_to::stale_handle))
             CloseHandle(h);
     return {read_file(out_file), read_file(err_file), static_cast<int>(status)};
 }
@@ -370,6 +391,8 @@ outcome run(const launch &l)
             close(1);
             break;
         case out_to::broken_pipe: // Windows only
+        case out_to::invalid_handle:
+        case out_to::stale_handle:
             break;
         case out_to::terminal:
             open_onto(1, terminal_name.c_str(), O_WRONLY | O_NOCTTY);
@@ -740,6 +763,36 @@ std::vector<set_up_case> set_up_cases()
 #else
         const apr_status_t read_only = EBADF, full = ENOSPC, no_reader = EPIPE;
 #endif
+        // A standard handle that is no handle at all is no stream, however
+        // it is given (the C runtime marks it so: descriptor -2), never
+        // the end of the program; so is a missing standard error, which
+        // only loses its line.
+        const char *windows_only =
+            unix_native ? "Windows' standard handles" : nullptr;
+        for (const out_to how :
+             {out_to::invalid_handle, out_to::stale_handle}) {
+            l.out = how;
+            list.push_back(
+                {"output",
+                 how == out_to::invalid_handle ? "stdout-invalid-handle"
+                                               : "stdout-stale-handle",
+                 windows_only,
+                 l,
+                 {"", failure_line("cannot write the report", EBADF), 1}});
+        }
+        for (const out_to how :
+             {out_to::closed, out_to::invalid_handle, out_to::stale_handle}) {
+            launch usage = with_args({});
+            usage.err = how;
+            list.push_back({"output",
+                            how == out_to::closed ? "stderr-closed"
+                            : how == out_to::invalid_handle
+                                ? "stderr-invalid-handle"
+                                : "stderr-stale-handle",
+                            windows_only,
+                            usage,
+                            {"", "", 1}});
+        }
         l.out = out_to::read_only;
         list.push_back(
             {"output",

@@ -1,9 +1,9 @@
 # cmake -DOBJDUMP=... -DPROGRAM=... -DNEEDED=regex;... [-DMAY_NEED=regex]
 #       -P lean-link.cmake
 # The libraries that PROGRAM itself loads (ELF NEEDED, or the DLLs that a
-# PE imports) are exactly one match each of NEEDED, in any order, and at
-# most one of MAY_NEED (part of the C library on some systems), with case
-# ignored (Windows' DLL names have no case).
+# PE imports) are exactly one match each of NEEDED, in any order, and
+# any matches of MAY_NEED (parts of the C library on some systems), with
+# case ignored (Windows' DLL names have no case).
 execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}"
     RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
