@@ -18,9 +18,12 @@ function(codexplain_copy_runtime_dlls target)
 endfunction()
 
 # codexplain_static_cxx_runtime(TARGET): on MinGW, link the C++ runtime
-# into TARGET, so that it runs with no MinGW DLL beside it.
+# into TARGET, so that it runs with no MinGW DLL beside it: libgcc,
+# libstdc++ and the winpthread that a toolchain with POSIX threads (as
+# Debian's for the UCRT) makes libstdc++ need.  APR stays a DLL, named by
+# its import library.
 function(codexplain_static_cxx_runtime target)
     if(MINGW)
-        target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+        target_link_options(${target} PRIVATE -static)
     endif()
 endfunction()
