@@ -224,6 +224,9 @@ if [ ! -f "$apr_root/bin/libapr-1.dll" ]; then
     build_apr_quietly
 fi
 wineboot --init >/dev/null 2>&1 || true
+# The prefix's own processes (its first start goes on in the background)
+# end before the tests start theirs.
+wineserver -w || true
 
 # --- codexplain ----------------------------------------------------------------
 # APR_ROOT, or the package config alone (APR_ROOT emptied, in case the

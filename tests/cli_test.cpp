@@ -533,6 +533,9 @@ const std::vector<row> &rows()
         {"grammar", "no-options", kind::report, 0, {"--help"}},
         {"grammar", "white-space-only", kind::report, 0, {" \t "}},
         {"grammar", "non-ascii-digit", kind::report, 0, {"\xd9\xa3"}}, // ٣
+        // Digits that Windows' ANSI conversion would make ASCII ones.
+        {"grammar", "full-width-digits", kind::report, 0, {"\xef\xbc\x91\xef\xbc\x92"}}, // １２
+        {"grammar", "superscript-digit", kind::report, 0, {"\xe2\x81\xb5"}}, // ⁵
         // What a Windows command line treats specially, passed on unchanged.
         // Each would read otherwise if the line were built wrongly: a quote
         // dropped gives 42, a backslash not doubled before a quote splits
@@ -715,19 +718,20 @@ std::vector<set_up_case> set_up_cases()
                         {"", usage_line(l.argv[0]), 1}});
     }
 
-    // An empty argument vector: the tool names itself.  (Linux 5.18 and
-    // later hand over one empty string instead; the same is expected.)
+    // An empty argument vector, or on Windows an empty first word (""):
+    // the tool names itself.  (Linux 5.18 and later hand over one empty
+    // string for an empty vector; the same is expected.)
     {
         launch l = with_args({});
-        l.argv.clear();
+        if (unix_native)
+            l.argv.clear();
+        else
+            l.argv = {""};
         list.push_back(
             {"program-name",
              "empty-argument-vector",
-             skipped_unless(
-                 unix_native && plain_run,
-                 unix_native
-                     ? "a checker or emulator needs a program name"
-                     : "a Windows command line always names the program"),
+             skipped_unless(plain_run,
+                            "a checker or emulator needs a program name"),
              l,
              {"", usage_line("codexplain"), 1}});
     }
