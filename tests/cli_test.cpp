@@ -212,7 +212,12 @@ HANDLE open_inherited(const wchar_t *name, DWORD access, DWORD creation)
     return h;
 }
 
-outcome run(const launch &l)
+// A start that failed before any of the program's own code ran: Wine under
+// load now and then refuses one (CreateProcessW's ERROR_INTERNAL_ERROR, or
+// the child's STATUS_DLL_INIT_FAILED).
+constexpr int refused_start = -1;
+
+outcome run_once(const launch &l)
 {
     if (!checker.empty() || !l.environment.empty() || !l.through.empty())
         broken("no checker, fixture or added environment on Windows");
@@ -276,20 +281,41 @@ outcome run(const launch &l)
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi;
-    if (!CreateProcessW(l.program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        0, nullptr, nullptr, &si, &pi))
-        broken("cannot run %ls (error %lu)", l.program.c_str(), GetLastError());
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    const bool started =
+        CreateProcessW(l.program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       0, nullptr, nullptr, &si, &pi) != 0;
+    const DWORD error = GetLastError();
     DWORD status = 0;
-    GetExitCodeProcess(pi.hProcess, &status);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    if (started) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &status);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
     for (HANDLE h : {in, out, err})
         if (h != nullptr && h != INVALID_HANDLE_VALUE &&
             (h != out || l.out != out_to::stale_handle) &&
             (h != err || l.err != out_to::stale_handle))
             CloseHandle(h);
+    if (!started && error != ERROR_INTERNAL_ERROR)
+        broken("cannot run %ls (error %lu)", l.program.c_str(), error);
+    if (!started || status == static_cast<DWORD>(STATUS_DLL_INIT_FAILED))
+        return {"", "", refused_start};
     return {read_file(out_file), read_file(err_file), static_cast<int>(status)};
+}
+
+// Such a refused start is tried again, twice at most.
+outcome run(const launch &l)
+{
+    for (int attempt = 1;; ++attempt) {
+        outcome o = run_once(l);
+        if (o.status != refused_start)
+            return o;
+        if (attempt == 3)
+            broken("%ls was refused its start three times", l.program.c_str());
+        std::printf("note: the start was refused (as Wine now and then does); "
+                    "once more\n");
+    }
 }
 
 fs::path make_scratch()
