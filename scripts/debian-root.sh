@@ -29,10 +29,19 @@ if [ -z "$mirror" ]; then
 fi
 
 cleanup() {
+    status=$?
+    # What outlives the command (wineserver lingers a while) is ended, so
+    # that the mounts can go; the command's status stays the script's.
+    $as_root sh -c 'for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/root" 2>/dev/null)" = "$1" ] && kill -9 "${p##*/}"
+    done; sleep 1' sh "$root" || true
     for mount in "$root/dev/pts" "$root/proc"; do
-        if mountpoint -q "$mount"; then $as_root umount "$mount"; fi
+        if mountpoint -q "$mount"; then
+            $as_root umount "$mount" || $as_root umount -l "$mount" || true
+        fi
     done
-    $as_root rm -rf --one-file-system "$root"
+    $as_root rm -rf --one-file-system "$root" "$root.log" || true
+    exit "$status"
 }
 trap cleanup EXIT
 $as_root rm -rf "$root"
