@@ -11,9 +11,77 @@
 # set; exits 1 if any set failed, 2 on a wrong argument.
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
-sets="clang-sanitize-cxx clang-sanitize-all gcc-sanitize-cxx gcc-sanitize-all
-cmake-vars-sanitize gcc-coverage clang-coverage gcc-lto glibcxx-assertions
-debian-hardening"
+# Debian's package flags with every hardening feature, CPPFLAGS folded
+# into the compile flags as debhelper does for CMake.  fixfilepath is left
+# out: its -ffile-prefix-map names the current folder, and a flags
+# variable is split at blanks.
+deb_flags() {
+    DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-fixfilepath" \
+        dpkg-buildflags --get "$1"
+}
+
+passed=0 failed=0 skipped=0
+# check NAME CC CXX CFLAGS CXXFLAGS LDFLAGS [CMAKE_ARG...]; with listing
+# set, only prints NAME.
+check() {
+    name=$1 cc=$2 cxx=$3 cflags=$4 cxxflags=$5 ldflags=$6
+    shift 6
+    if [ -n "${listing:-}" ]; then
+        echo "$name"
+        return 0
+    fi
+    if [ -n "$only" ]; then
+        case " $only " in *" $name "*) ;; *) return 0 ;; esac
+    fi
+    for tool in "$cc" "$cxx"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $name ($tool is not installed)"
+            skipped=$((skipped + 1))
+            return 0
+        fi
+    done
+    build="$work/build $name ü"
+    log="$work/$name.log"
+    rm -rf "$build"
+    if env CC="$cc" CXX="$cxx" CFLAGS="$cflags" CXXFLAGS="$cxxflags" \
+            LDFLAGS="$ldflags" cmake -S "$tree" -B "$build" "$@" >"$log" 2>&1 &&
+        cmake --build "$build" --parallel >>"$log" 2>&1 &&
+        ctest --test-dir "$build" --no-tests=error --output-on-failure \
+            -LE slow >>"$log" 2>&1; then
+        echo "PASS: $name"
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        tail -n 30 "$log" >&2
+        echo "FAIL: $name (log: $log)"
+    fi
+}
+
+# Every set, in order.
+all_sets() {
+    san=-fsanitize=address,undefined
+    check clang-sanitize-cxx clang clang++ "" "$san" ""
+    check clang-sanitize-all clang clang++ "$san" "$san" "$san"
+    check gcc-sanitize-cxx gcc g++ "" "$san" ""
+    check gcc-sanitize-all gcc g++ "$san" "$san" "$san"
+    check cmake-vars-sanitize cc c++ "" "" "" \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        "-DCMAKE_CXX_FLAGS=$san"
+    check gcc-coverage gcc g++ "" --coverage ""
+    check clang-coverage clang clang++ "" --coverage ""
+    check gcc-lto gcc g++ "" -flto=auto ""
+    check glibcxx-assertions gcc g++ "" -D_GLIBCXX_ASSERTIONS ""
+    if [ -n "${listing:-}" ] || command -v dpkg-buildflags >/dev/null 2>&1; then
+        check debian-hardening gcc g++ \
+            "$(deb_flags CFLAGS) $(deb_flags CPPFLAGS)" \
+            "$(deb_flags CXXFLAGS) $(deb_flags CPPFLAGS)" \
+            "$(deb_flags LDFLAGS)" -DCMAKE_BUILD_TYPE=None
+    else
+        echo "SKIP: debian-hardening (dpkg-buildflags is not installed: dpkg-dev)"
+        skipped=$((skipped + 1))
+    fi
+}
+sets=$(listing=1 all_sets 2>/dev/null)
 is_set() {
     for set in $sets; do [ "$set" = "$1" ] && return 0; done
     return 1
@@ -61,68 +129,6 @@ mkdir -p "$tree"
 (cd "$src" && tar --exclude='./build*' --exclude=./.git -cf - .) |
     (cd "$tree" && tar -xf -)
 
-# Debian's package flags with every hardening feature, CPPFLAGS folded
-# into the compile flags as debhelper does for CMake.  fixfilepath is left
-# out: its -ffile-prefix-map names the current folder, and a flags
-# variable is split at blanks.
-deb_flags() {
-    DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-fixfilepath" \
-        dpkg-buildflags --get "$1"
-}
-
-passed=0 failed=0 skipped=0
-# check NAME CC CXX CFLAGS CXXFLAGS LDFLAGS [CMAKE_ARG...]
-check() {
-    name=$1 cc=$2 cxx=$3 cflags=$4 cxxflags=$5 ldflags=$6
-    shift 6
-    if [ -n "$only" ]; then
-        case " $only " in *" $name "*) ;; *) return 0 ;; esac
-    fi
-    for tool in "$cc" "$cxx"; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "SKIP: $name ($tool is not installed)"
-            skipped=$((skipped + 1))
-            return 0
-        fi
-    done
-    build="$work/build $name ü"
-    log="$work/$name.log"
-    rm -rf "$build"
-    if env CC="$cc" CXX="$cxx" CFLAGS="$cflags" CXXFLAGS="$cxxflags" \
-            LDFLAGS="$ldflags" cmake -S "$tree" -B "$build" "$@" >"$log" 2>&1 &&
-        cmake --build "$build" --parallel >>"$log" 2>&1 &&
-        ctest --test-dir "$build" --no-tests=error --output-on-failure \
-            -LE slow >>"$log" 2>&1; then
-        echo "PASS: $name"
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        tail -n 30 "$log" >&2
-        echo "FAIL: $name (log: $log)"
-    fi
-}
-
-san=-fsanitize=address,undefined
-check clang-sanitize-cxx clang clang++ "" "$san" ""
-check clang-sanitize-all clang clang++ "$san" "$san" "$san"
-check gcc-sanitize-cxx gcc g++ "" "$san" ""
-check gcc-sanitize-all gcc g++ "$san" "$san" "$san"
-check cmake-vars-sanitize cc c++ "" "" "" \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    "-DCMAKE_CXX_FLAGS=$san"
-check gcc-coverage gcc g++ "" --coverage ""
-check clang-coverage clang clang++ "" --coverage ""
-check gcc-lto gcc g++ "" -flto=auto ""
-check glibcxx-assertions gcc g++ "" -D_GLIBCXX_ASSERTIONS ""
-if command -v dpkg-buildflags >/dev/null 2>&1; then
-    check debian-hardening gcc g++ \
-        "$(deb_flags CFLAGS) $(deb_flags CPPFLAGS)" \
-        "$(deb_flags CXXFLAGS) $(deb_flags CPPFLAGS)" \
-        "$(deb_flags LDFLAGS)" -DCMAKE_BUILD_TYPE=None
-else
-    echo "SKIP: debian-hardening (dpkg-buildflags is not installed: dpkg-dev)"
-    skipped=$((skipped + 1))
-fi
-
+all_sets
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" = 0 ]

@@ -265,8 +265,9 @@ outcome run_once(const launch &l)
     }
     // A stale handle is made last, so that no handle opened here takes its
     // value again before the program starts.
+    HANDLE stale = nullptr;
     if (l.out == out_to::stale_handle || l.err == out_to::stale_handle) {
-        HANDLE stale = open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+        stale = open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
         CloseHandle(stale);
         (l.out == out_to::stale_handle ? out : err) = stale;
     }
@@ -293,9 +294,7 @@ outcome run_once(const launch &l)
         CloseHandle(pi.hProcess);
     }
     for (HANDLE h : {in, out, err})
-        if (h != nullptr && h != INVALID_HANDLE_VALUE &&
-            (h != out || l.out != out_to::stale_handle) &&
-            (h != err || l.err != out_to::stale_handle))
+        if (h != nullptr && h != INVALID_HANDLE_VALUE && h != stale)
             CloseHandle(h);
     if (!started && error != ERROR_INTERNAL_ERROR)
         broken("cannot run %ls (error %lu)", l.program.c_str(), error);
