@@ -5,7 +5,7 @@
 # is: as an ordinary user with sudo, from a folder whose path holds a blank
 # and a non-ASCII letter (a clone of this tree's HEAD), with an empty
 # environment (no locale), proc and a private devpts mounted (for the
-# console tests' ptys).  DIR is removed afterwards.  As root, else through
+# terminal cases' ptys).  DIR is removed afterwards.  As root, else through
 # sudo; needs debootstrap, which it installs where missing.
 set -eu
 if [ $# -ne 3 ]; then

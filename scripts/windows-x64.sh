@@ -9,7 +9,7 @@
 #
 # Installs what is missing (the windows and locales sets of
 # scripts/packages.list: MinGW-w64, Wine, the archivers, CMake, make, and
-# the locale data for the console tests; as root, else through sudo),
+# the locale data for the language tests; as root, else through sudo),
 # fetches the upstream source of APR VERSION (default
 # 1.7.2) from the Debian release that carries it, builds libapr-1.dll
 # with MinGW-w64, cross-compiles codexplain.exe against it and runs ctest
@@ -83,7 +83,7 @@ apr_build=$deps/$apr_name-build
 apr_root=$deps/$apr_name
 
 # --- tools -----------------------------------------------------------------
-# (locales: the console tests make their locales with localedef.)
+# (locales: the language tests make their locales with localedef.)
 "$src/scripts/install-packages" windows-x64.sh windows locales
 if [ "$crt" = ucrt ] && ! command -v "$triple-g++" >/dev/null; then
     if ! apt-cache show g++-mingw-w64-ucrt64 >/dev/null 2>&1; then

@@ -46,13 +46,16 @@ struct piece {
 // null for a file, a pipe, NUL (a "terminal" to _isatty) or no handle at
 // all (descriptor -2, which UCRT's _get_osfhandle would end the program
 // for), leaving no error behind: the probe's is no failed write's reason.
+// A console handle without read access (cmd's "> CON") cannot give its
+// mode, but takes an empty write, which nothing else does.
 HANDLE console_of(std::FILE *stream)
 {
     const int fd = _fileno(stream);
     const HANDLE handle =
         fd >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(fd)) : nullptr;
-    DWORD mode;
-    const bool console = GetConsoleMode(handle, &mode) != 0;
+    DWORD mode, written;
+    const bool console = GetConsoleMode(handle, &mode) != 0 ||
+                         WriteConsoleW(handle, L"", 0, &written, nullptr) != 0;
     SetLastError(0);
     return console ? handle : nullptr;
 }
@@ -118,6 +121,35 @@ apr_status_t write_failure_reason()
     return errno != 0 ? errno : EIO;
 }
 
+// The name to print: the first argument, never null or empty (the vector
+// may be empty; Linux then hands over one empty string).  Until APR has
+// rebuilt the arguments, Windows' are the C runtime's ANSI ones, which may
+// have lost letters: there the name is read from the wide command line's
+// first word, as APR would have (to the closing quote, or to a blank).
+const char *program_name(int argc, const char *const *args, bool rebuilt)
+{
+    const char *name = argc > 0 ? args[0] : nullptr;
+#ifdef _WIN32
+    static char from_line[3 * 32768]; // any command line, as UTF-8
+    if (!rebuilt) {
+        const wchar_t *line = GetCommandLineW();
+        const bool quoted = *line == L'"';
+        line += quoted;
+        int n = 0;
+        while (line[n] != L'\0' &&
+               (quoted ? line[n] != L'"' : line[n] != L' ' && line[n] != L'\t'))
+            ++n;
+        from_line[WideCharToMultiByte(CP_UTF8, 0, line, n, from_line,
+                                      sizeof from_line - 1, nullptr, nullptr)] =
+            '\0';
+        name = from_line;
+    }
+#else
+    (void)rebuilt; // elsewhere the arguments are the same bytes either way
+#endif
+    return name != nullptr && name[0] != '\0' ? name : "codexplain";
+}
+
 // atoi's grammar (white space, a sign, digits, the rest ignored), but a
 // value beyond 32 bits is the nearer bound, not undefined.
 apr_status_t parse_code(const char *text)
@@ -157,12 +189,7 @@ int main(int argc, char *argv[])
     // UTF-8, so everything below reads the pair as APR leaves it.
     const char *const *args = argv;
     apr_status_t status = apr_app_initialize(&argc, &args, nullptr);
-
-    // The argument vector may be empty (Linux then hands over one empty
-    // string instead); never print a null or empty name.
-    const char *name = argc > 0 && args[0] != nullptr && args[0][0] != '\0'
-                           ? args[0]
-                           : "codexplain";
+    const char *name = program_name(argc, args, status == APR_SUCCESS);
 
     // Without APR started, or without its pool, nothing below may run; the
     // look-up of the reason needs neither.

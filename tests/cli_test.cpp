@@ -1,6 +1,6 @@
 // cli_test: the black-box cases of codexplain, one table for every platform.
 //
-//     cli_test [--preload LIBRARY] [--fail-syscall FIXTURE]
+//     cli_test [--fail-apr-start FIXTURE] [--fail-syscall FIXTURE]
 //              [--with CHECKER... --] PROGRAM [CASE...]
 //     cli_test --skip NAME REASON
 //     cli_test --text CODE
@@ -12,16 +12,21 @@
 //
 //   CASE       a case's name or group; * matches any run of characters,
 //              and !CASE leaves that case or group out
-//   --preload  the fixture that makes APR's start-up fail (native Unix:
-//              tests/libfail_apr_start.so of the build)
+//   --fail-apr-start  the fixture that makes APR's start-up fail (native
+//              Unix: tests/libfail_apr_start.so of the build, preloaded;
+//              Windows: tests/libfail_apr_start.dll, a stand-in APR)
 //   --fail-syscall  the fixture that makes a write or a close fail
 //              (native Linux: tests/fail_syscall of the build)
 //   --with     runs PROGRAM through CHECKER (valgrind and its options, or
 //              an emulator such as qemu-user)
 //   --skip     only reports NAME as skipped for REASON
 //   --text     only prints APR's text for CODE in UTF-8, as a console shows
-//              it (for the console cases of tests/console.cmake)
+//              it (for tests/language.cmake, to see that a locale took)
 //   KEEP=1     keeps the scratch folder and says where it is
+//
+// On Windows the runner needs a console, which the program inherits: where
+// it has none (Wine gives none under ctest), it runs again in a console of
+// its own without a window.
 //
 // Exit status: 0 every case that ran passed, 1 a case failed, 77 every case
 // was skipped, 99 the harness itself is broken (a fixture or the program
@@ -40,10 +45,11 @@
 #include <apr_errno.h>
 #include <apr_general.h>
 
+#include <fcntl.h>
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -105,10 +111,16 @@ enum class out_to {
     full_device,
     null_device,
     read_only,
-    broken_pipe,    // Windows: a pipe whose reader has gone
-    terminal,       // Unix: a pty, where stdout is line-buffered
-    invalid_handle, // Windows: INVALID_HANDLE_VALUE as the standard handle
-    stale_handle    // Windows: a handle closed before the program starts
+    full_pipe,          // a pipe that takes no more and does not wait
+    broken_pipe,        // Windows: a pipe whose reader has gone
+    terminal,           // Unix: a pty, where stdout is line-buffered
+    invalid_handle,     // Windows: INVALID_HANDLE_VALUE as the standard handle
+    stale_handle,       // Windows: a handle closed before the program starts
+    console,            // Windows: a console screen of the stream's own
+    console_write_only, // Windows: the same, through a handle that may
+                        // only write (cmd's "> CON")
+    console_input       // Windows: the console's input, which takes no
+                        // writes
 };
 
 // One run of the program.
@@ -118,7 +130,7 @@ struct launch {
     out_to out = out_to::file;
     std::vector<std::string> environment; // NAME=VALUE added to ours
     std::vector<std::string> through;     // a fixture that runs the program
-    out_to err = out_to::file; // Windows: file, closed or the two above
+    out_to err = out_to::file;            // Unix: always a file
 };
 
 struct outcome {
@@ -128,7 +140,7 @@ struct outcome {
 
 fs::path scratch;
 std::vector<std::string> checker; // --with
-fs::path preload;                 // --preload
+fs::path fail_apr_start;          // --fail-apr-start
 fs::path fail_syscall;            // --fail-syscall
 
 #ifdef _WIN32
@@ -212,6 +224,140 @@ HANDLE open_inherited(const wchar_t *name, DWORD access, DWORD creation)
     return h;
 }
 
+// A console screen of its own for one stream: wide enough that no line
+// wraps, and every cell marked as unwritten, so that what the program
+// wrote, blanks included, and where it left the cursor read back exactly.
+constexpr SHORT screen_width = 4096;
+constexpr wchar_t unwritten = 0xe000; // a private-use character
+
+HANDLE new_screen()
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE screen = CreateConsoleScreenBuffer(
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        &inherit, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    DWORD n;
+    if (screen == INVALID_HANDLE_VALUE ||
+        !GetConsoleScreenBufferInfo(screen, &info) ||
+        !SetConsoleScreenBufferSize(screen, {screen_width, info.dwSize.Y}) ||
+        !FillConsoleOutputCharacterW(
+            screen, unwritten, static_cast<DWORD>(screen_width * info.dwSize.Y),
+            {0, 0}, &n))
+        broken("cannot make a console screen (error %lu)", GetLastError());
+    return screen;
+}
+
+std::string utf8_of(const std::wstring &text)
+{
+    std::string result(text.size() * 3, '\0');
+    result.resize(static_cast<std::size_t>(WideCharToMultiByte(
+        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+        static_cast<int>(result.size()), nullptr, nullptr)));
+    return result;
+}
+
+// What the program wrote on SCREEN, in UTF-8: each row to its last written
+// cell and a CR LF where the cursor went on to the next row, then the
+// cursor's row to the cursor or its last written cell.
+std::string screen_text(HANDLE screen)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info))
+        broken("cannot read a console screen (error %lu)", GetLastError());
+    std::wstring shown, row(screen_width, L'\0');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+        DWORD n = 0;
+        ReadConsoleOutputCharacterW(screen, row.data(), screen_width, {0, y},
+                                    &n);
+        while (n > 0 && row[n - 1] == unwritten)
+            --n;
+        const bool last = y == info.dwCursorPosition.Y;
+        if (last && n < static_cast<DWORD>(info.dwCursorPosition.X))
+            n = static_cast<DWORD>(info.dwCursorPosition.X);
+        shown.append(row, 0, n);
+        if (!last)
+            shown += L"\r\n";
+    }
+    return utf8_of(shown);
+}
+
+// A pipe that takes no more and does not wait: its reader (held) stays
+// open, so that a write is refused, not broken.
+HANDLE full_pipe(std::vector<HANDLE> &held)
+{
+    static unsigned made;
+    const std::wstring name = L"\\\\.\\pipe\\cli_test-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++made);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE writer = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                     PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096,
+                                     4096, 0, &inherit);
+    HANDLE reader = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (writer == INVALID_HANDLE_VALUE || reader == INVALID_HANDLE_VALUE)
+        broken("cannot make a pipe (error %lu)", GetLastError());
+    held.push_back(reader);
+    static const char block[4096] = {};
+    for (DWORD size : {DWORD{sizeof block}, DWORD{1}})
+        for (DWORD n = size; n == size;)
+            if (!WriteFile(writer, block, size, &n, nullptr))
+                broken("cannot fill a pipe (error %lu)", GetLastError());
+    return writer;
+}
+
+// The handle of a standard stream that goes HOW, to FILE where it is a
+// file; SCREEN is set where it is a console screen, and HELD gets every
+// other handle to close after the run.
+HANDLE open_stream(out_to how, const fs::path &file, HANDLE &screen,
+                   std::vector<HANDLE> &held)
+{
+    switch (how) {
+    case out_to::file:
+        return open_inherited(file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+    case out_to::read_only:
+        return open_inherited(file.c_str(), GENERIC_READ, OPEN_EXISTING);
+    case out_to::null_device:
+        return open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+    case out_to::full_device:
+        return open_inherited(windows_path("/dev/full").c_str(), GENERIC_WRITE,
+                              OPEN_EXISTING);
+    case out_to::full_pipe:
+        return full_pipe(held);
+    case out_to::broken_pipe: {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE reader, writer;
+        if (!CreatePipe(&reader, &writer, &sa, 0))
+            broken("cannot make a pipe (error %lu)", GetLastError());
+        CloseHandle(reader);
+        return writer;
+    }
+    case out_to::console:
+        return screen = new_screen();
+    case out_to::console_write_only: {
+        screen = new_screen();
+        HANDLE writer;
+        if (!DuplicateHandle(GetCurrentProcess(), screen, GetCurrentProcess(),
+                             &writer, GENERIC_WRITE, TRUE, 0))
+            broken("cannot duplicate a handle (error %lu)", GetLastError());
+        held.push_back(screen);
+        return writer;
+    }
+    case out_to::console_input:
+        return open_inherited(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                              OPEN_EXISTING);
+    case out_to::invalid_handle:
+        return INVALID_HANDLE_VALUE;
+    case out_to::closed:
+    case out_to::stale_handle: // made by the caller
+        return nullptr;
+    case out_to::terminal:
+        break;
+    }
+    broken("no terminal on Windows");
+}
+
 // A start that failed before any of the program's own code ran: Wine under
 // load now and then refuses one (CreateProcessW's ERROR_INTERNAL_ERROR, or
 // the child's STATUS_DLL_INIT_FAILED).
@@ -219,50 +365,17 @@ constexpr int refused_start = -1;
 
 outcome run_once(const launch &l)
 {
-    if (!checker.empty() || !l.environment.empty() || !l.through.empty())
-        broken("no checker, fixture or added environment on Windows");
+    if (!checker.empty() || !l.through.empty())
+        broken("no checker or fixture runs the program on Windows");
     const fs::path out_file = scratch / "out", err_file = scratch / "err";
     std::ofstream(out_file, std::ios::binary).close();
     std::ofstream(err_file, std::ios::binary).close();
 
     HANDLE in = open_inherited(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE err = nullptr; // out_to::closed: no handle at all
-    if (l.err == out_to::file)
-        err = open_inherited(err_file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
-    else if (l.err == out_to::invalid_handle)
-        err = INVALID_HANDLE_VALUE;
-    HANDLE out = nullptr;
-    switch (l.out) {
-    case out_to::file:
-        out = open_inherited(out_file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
-        break;
-    case out_to::read_only:
-        out = open_inherited(out_file.c_str(), GENERIC_READ, OPEN_EXISTING);
-        break;
-    case out_to::null_device:
-        out = open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
-        break;
-    case out_to::full_device:
-        out = open_inherited(windows_path("/dev/full").c_str(), GENERIC_WRITE,
-                             OPEN_EXISTING);
-        break;
-    case out_to::broken_pipe: {
-        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-        HANDLE reader;
-        if (!CreatePipe(&reader, &out, &sa, 0))
-            broken("cannot make a pipe (error %lu)", GetLastError());
-        CloseHandle(reader);
-        break;
-    }
-    case out_to::closed:
-    case out_to::stale_handle: // made below
-        break;
-    case out_to::invalid_handle:
-        out = INVALID_HANDLE_VALUE;
-        break;
-    case out_to::terminal:
-        broken("no terminal on Windows");
-    }
+    HANDLE out_screen = nullptr, err_screen = nullptr;
+    std::vector<HANDLE> held;
+    HANDLE err = open_stream(l.err, err_file, err_screen, held);
+    HANDLE out = open_stream(l.out, out_file, out_screen, held);
     // A stale handle is made last, so that no handle opened here takes its
     // value again before the program starts.
     HANDLE stale = nullptr;
@@ -270,6 +383,13 @@ outcome run_once(const launch &l)
         stale = open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
         CloseHandle(stale);
         (l.out == out_to::stale_handle ? out : err) = stale;
+    }
+    // The environment that the program is to have beside ours, for this
+    // run only.
+    for (const std::string &setting : l.environment) {
+        const std::size_t eq = setting.find('=');
+        SetEnvironmentVariableW(wide(setting.substr(0, eq)).c_str(),
+                                wide(setting.substr(eq + 1)).c_str());
     }
 
     std::wstring line;
@@ -293,14 +413,23 @@ outcome run_once(const launch &l)
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
+    for (const std::string &setting : l.environment)
+        SetEnvironmentVariableW(
+            wide(setting.substr(0, setting.find('='))).c_str(), nullptr);
+    if (!started && error != ERROR_INTERNAL_ERROR)
+        broken("cannot run %ls (error %lu)", l.program.c_str(), error);
+    outcome o = {
+        out_screen != nullptr ? screen_text(out_screen) : read_file(out_file),
+        err_screen != nullptr ? screen_text(err_screen) : read_file(err_file),
+        static_cast<int>(status)};
     for (HANDLE h : {in, out, err})
         if (h != nullptr && h != INVALID_HANDLE_VALUE && h != stale)
             CloseHandle(h);
-    if (!started && error != ERROR_INTERNAL_ERROR)
-        broken("cannot run %ls (error %lu)", l.program.c_str(), error);
+    for (HANDLE h : held)
+        CloseHandle(h);
     if (!started || status == static_cast<DWORD>(STATUS_DLL_INIT_FAILED))
         return {"", "", refused_start};
-    return {read_file(out_file), read_file(err_file), static_cast<int>(status)};
+    return o;
 }
 
 // Such a refused start is tried again, twice at most.
@@ -315,6 +444,84 @@ outcome run(const launch &l)
         std::printf("note: the start was refused (as Wine now and then does); "
                     "once more\n");
     }
+}
+
+// The console cases need a console, which the program inherits.  Where
+// the runner has none, it runs again in one of its own without a window,
+// and gives that run's status.
+int in_own_console()
+{
+    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (screen != INVALID_HANDLE_VALUE) {
+        CloseHandle(screen);
+        return -1;
+    }
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi;
+    std::fflush(nullptr);
+    if (!CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        broken("cannot run again in a console (error %lu)", GetLastError());
+    DWORD status = exit_broken;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    GetExitCodeProcess(pi.hProcess, &status);
+    return static_cast<int>(status);
+}
+
+// An ANSI text as a console shows it, in UTF-8.
+std::string shown(const std::string &text)
+{
+    std::wstring utf16(text.size(), L'\0');
+    utf16.resize(static_cast<std::size_t>(MultiByteToWideChar(
+        CP_ACP, 0, text.data(), static_cast<int>(text.size()), utf16.data(),
+        static_cast<int>(utf16.size()))));
+    return utf8_of(utf16);
+}
+
+// The reason that a line written to a full pipe is refused, as the C
+// runtime's write (the program's runtime) reports it: the system's error
+// where the write left one, else errno.
+apr_status_t full_pipe_reason()
+{
+    std::vector<HANDLE> held;
+    const int fd =
+        _open_osfhandle(reinterpret_cast<intptr_t>(full_pipe(held)), _O_WRONLY);
+    SetLastError(0);
+    errno = 0;
+    const bool refused = fd < 0 || _write(fd, "70014\r\n", 7) != 7;
+    const DWORD error = GetLastError();
+    const int c_error = errno;
+    _close(fd);
+    for (HANDLE h : held)
+        CloseHandle(h);
+    if (!refused)
+        broken("a full pipe took a line");
+    return error != 0 ? static_cast<apr_status_t>(APR_FROM_OS_ERROR(error))
+                      : c_error;
+}
+
+// The reason that Windows refuses a write on a console's input.
+apr_status_t console_input_refusal()
+{
+    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    DWORD n;
+    if (input == INVALID_HANDLE_VALUE ||
+        WriteConsoleW(input, L"x", 1, &n, nullptr))
+        broken("a console's input took a write, or there is none");
+    const DWORD error = GetLastError();
+    CloseHandle(input);
+    return static_cast<apr_status_t>(APR_FROM_OS_ERROR(error));
 }
 
 fs::path make_scratch()
@@ -336,6 +543,17 @@ fs::path make_scratch()
 bool under_wine()
 {
     return false;
+}
+
+std::string shown(const std::string &text)
+{
+    return text;
+}
+
+// What write(2) says to a full pipe that does not wait.
+apr_status_t full_pipe_reason()
+{
+    return EAGAIN;
 }
 
 fs::path windows_path(const std::string &text)
@@ -386,6 +604,20 @@ outcome run(const launch &l)
         terminal_name = ptsname(terminal);
     }
 
+    // A pipe that takes no more and does not wait: its reader stays open,
+    // so that a write is refused, not broken.
+    int full[2] = {-1, -1};
+    if (l.out == out_to::full_pipe) {
+        static const char block[4096] = {};
+        if (pipe(full) != 0 || fcntl(full[1], F_SETFL, O_NONBLOCK) != 0)
+            broken("pipe: %s", std::strerror(errno));
+        for (std::size_t size : {sizeof block, std::size_t{1}})
+            while (write(full[1], block, size) > 0) {
+            }
+        if (errno != EAGAIN)
+            broken("cannot fill a pipe: %s", std::strerror(errno));
+    }
+
     // A failed exec reports its errno through this pipe, which a successful
     // one closes.
     int report[2];
@@ -415,9 +647,16 @@ outcome run(const launch &l)
         case out_to::closed:
             close(1);
             break;
+        case out_to::full_pipe:
+            if (dup2(full[1], 1) < 0)
+                _exit(126);
+            break;
         case out_to::broken_pipe: // Windows only
         case out_to::invalid_handle:
         case out_to::stale_handle:
+        case out_to::console:
+        case out_to::console_write_only:
+        case out_to::console_input:
             break;
         case out_to::terminal:
             open_onto(1, terminal_name.c_str(), O_WRONLY | O_NOCTTY);
@@ -435,6 +674,9 @@ outcome run(const launch &l)
         _exit(127);
     }
     close(report[1]);
+    for (int fd : full)
+        if (fd >= 0)
+            close(fd);
     int exec_errno = 0;
     ssize_t got = read(report[0], &exec_errno, sizeof exec_errno);
     close(report[0]);
@@ -491,6 +733,11 @@ fs::path make_scratch()
 
 fs::path program;      // as given, made absolute
 std::string prog_name; // the name it sees for itself when run as program
+
+// A name to run it as, in letters that no one ANSI code page holds all of.
+const std::string other_name = "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5"
+                               "\xd1\x80\xd0\xba\xd0\xb0 \xe6\xbc\xa2"
+                               "\xe5\xad\x97\\codexplain.exe"; // Проверка 漢字
 
 enum class kind { report, usage };
 
@@ -783,6 +1030,16 @@ std::vector<set_up_case> set_up_cases()
              nullptr,
              l,
              {"", failure_line("cannot write the report", EBADF), 1}});
+        // A code that Windows has no message for leaves the look-up's error
+        // behind, which must not become the write's reason.
+        launch no_message = with_args({"729999"});
+        no_message.out = out_to::closed;
+        list.push_back(
+            {"output",
+             "stdout-closed-after-failed-look-up",
+             nullptr,
+             no_message,
+             {"", failure_line("cannot write the report", EBADF), 1}});
         // Windows names the reason itself, where the C runtime's errno
         // would say less (or, for a pipe, something else).
 #ifdef _WIN32
@@ -837,6 +1094,17 @@ std::vector<set_up_case> set_up_cases()
                             "no /dev/full on Windows"),
              l,
              {"", failure_line("cannot write the report", full), 1}});
+        // A pipe that does not wait refuses the line when full; on Windows
+        // the write "succeeds" with nothing written, and the C runtime
+        // alone says why.
+        l.out = out_to::full_pipe;
+        list.push_back(
+            {"output",
+             "stdout-full-pipe",
+             nullptr,
+             l,
+             {"", failure_line("cannot write the report", full_pipe_reason()),
+              1}});
         l.out = out_to::broken_pipe;
         list.push_back(
             {"output",
@@ -845,6 +1113,65 @@ std::vector<set_up_case> set_up_cases()
                             "on Unix the write ends the program by SIGPIPE"),
              l,
              {"", failure_line("cannot write the report", no_reader), 1}});
+    }
+
+    // On a console the tool writes UTF-16 in any code page, so the screen
+    // shows APR's ANSI text as the letters it stands for.  Each line reads
+    // back exactly, blanks and line end included, on its own stream: the
+    // report, a negative code, the usage line with a name longer than one
+    // piece (256 bytes, cut between characters), the same through a handle
+    // that may only write, and a failure line with a name outside ASCII.
+    {
+        const char *no_console = unix_native ? "Windows' consoles" : nullptr;
+#ifdef _WIN32
+        const apr_status_t refused = console_input_refusal();
+#else
+        const apr_status_t refused = 0;
+#endif
+        std::string long_name = "x"; // then 240 two-byte letters
+        for (int n = 0; n < 240; ++n)
+            long_name += "\xce\xbb"; // λ
+        launch l = with_args({"720005"});
+        l.out = out_to::console;
+        list.push_back({"console",
+                        "console-report",
+                        no_console,
+                        l,
+                        {shown(report_line(720005)), "", 0}});
+        l.argv = {prog_name, "-1"};
+        list.push_back({"console",
+                        "console-negative",
+                        no_console,
+                        l,
+                        {shown(report_line(-1)), "", 0}});
+        l = with_args({});
+        l.argv[0] = long_name;
+        l.err = out_to::console;
+        list.push_back({"console",
+                        "console-usage-long-name",
+                        no_console,
+                        l,
+                        {"", usage_line(long_name), 1}});
+        l.argv[0] = other_name;
+        l.err = out_to::console_write_only;
+        list.push_back({"console",
+                        "console-write-only",
+                        no_console,
+                        l,
+                        {"", usage_line(other_name), 1}});
+        l = with_args({"70014"});
+        l.argv[0] = other_name;
+        l.out = out_to::console_input;
+        l.err = out_to::console;
+        list.push_back(
+            {"console",
+             "console-refuses-write",
+             no_console,
+             l,
+             {"",
+              other_name + shown(std::string(": cannot write the report: ") +
+                                 expected_text(refused) + nl),
+              1}});
     }
 
     // On a terminal stdout is line-buffered: the write happens inside the
@@ -907,43 +1234,66 @@ std::vector<set_up_case> set_up_cases()
     }
 
     // APR's start-up fails: one line with APR's text, no report, status 1.
-    // The fixture goes by name through the library path, which, unlike
-    // LD_PRELOAD, is not split at blanks.
-    const struct {
-        const char *call;
-        apr_status_t status;
-    } start_calls[] = {{"apr_app_initialize", ENOMEM},
-                       {"apr_pool_create_ex", APR_ENOPOOL}};
-    for (const auto &c : start_calls) {
-        launch l = with_args({"70014"});
+    // On Unix the fixture goes by name through the library path, which,
+    // unlike LD_PRELOAD, is not split at blanks.  On Windows it stands in
+    // for libapr-1.dll beside a copy of the program, the real one beside it
+    // as apr-real.dll; the name, given outside ASCII, must come out whole
+    // although APR has not rebuilt the arguments, on a file and on a
+    // console.
+    launch start_up = with_args({"70014"});
+    if (!fail_apr_start.empty() && !unix_native) {
+        const fs::path dir = scratch / "start-up";
+        fs::create_directory(dir);
+        fs::copy_file(program, dir / program.filename());
+        fs::copy_file(fail_apr_start, dir / "libapr-1.dll");
+        fs::copy_file(program.parent_path() / "libapr-1.dll",
+                      dir / "apr-real.dll");
+        start_up.program = dir / program.filename();
+        start_up.argv[0] = other_name;
+    } else if (!fail_apr_start.empty()) {
         const char *library_path = std::getenv("LD_LIBRARY_PATH");
-        l.environment = {
-            "LD_LIBRARY_PATH=" + preload.parent_path().string() +
+        const char *asan = std::getenv("ASAN_OPTIONS");
+        start_up.environment = {
+            "LD_LIBRARY_PATH=" + fail_apr_start.parent_path().string() +
                 (library_path != nullptr && *library_path != '\0'
                      ? ":" + std::string(library_path)
                      : ""),
-            "LD_PRELOAD=" + preload.filename().string(),
-            std::string("FAIL_APR_CALL=") + c.call,
-            "FAIL_APR_STATUS=" + std::to_string(c.status),
+            "LD_PRELOAD=" + fail_apr_start.filename().string(),
             // AddressSanitizer's runtime, when built in, wants to come
             // before any preloaded library.
-            "ASAN_OPTIONS=" +
-                std::string(std::getenv("ASAN_OPTIONS") != nullptr
-                                ? std::getenv("ASAN_OPTIONS") + std::string(":")
-                                : "") +
+            "ASAN_OPTIONS=" + (asan != nullptr ? asan + std::string(":") : "") +
                 "verify_asan_link_order=0"};
+    }
+    const char *no_fixture =
+        skipped_unless(!fail_apr_start.empty(),
+                       "no --fail-apr-start fixture given: "
+                       "tests/libfail_apr_start of a native Unix or a "
+                       "Windows build");
+    const struct {
+        const char *call;
+        apr_status_t status;
+        out_to err;
+    } start_calls[] = {{"apr_app_initialize", ENOMEM, out_to::file},
+                       {"apr_pool_create_ex", APR_ENOPOOL, out_to::file},
+                       {"apr_app_initialize", ENOMEM, out_to::console}};
+    for (const auto &c : start_calls) {
+        launch l = start_up;
+        l.environment.push_back(std::string("FAIL_APR_CALL=") + c.call);
+        l.environment.push_back("FAIL_APR_STATUS=" + std::to_string(c.status));
+        l.err = c.err;
+        const bool console = c.err == out_to::console;
         list.push_back(
             {"start-up",
-             (std::string(c.call) == "apr_app_initialize"
-                  ? "apr_app_initialize-fails"
-                  : "apr_pool_create_ex-fails"),
-             skipped_unless(
-                 !preload.empty(),
-                 unix_native ? "no --preload fixture given: "
-                               "tests/libfail_apr_start.so of a native build"
-                             : "the fixture preloads into Unix processes only"),
+             console ? "apr_app_initialize-fails-on-console"
+             : std::string(c.call) == "apr_app_initialize"
+                 ? "apr_app_initialize-fails"
+                 : "apr_pool_create_ex-fails",
+             console && unix_native ? "Windows' consoles" : no_fixture,
              l,
-             {"", failure_line(c.call, c.status), 1}});
+             {"",
+              l.argv[0] + shown(std::string(": ") + c.call + ": " +
+                                expected_text(c.status) + nl),
+              1}});
     }
     return list;
 }
@@ -1046,25 +1396,16 @@ int main(int argc, char *argv[])
         return exit_skipped;
     }
     if (argc == 3 && std::strcmp(args[1], "--text") == 0) {
-        const std::string text = expected_text(std::atoi(args[2]));
-#ifdef _WIN32
-        // From the ANSI code page, through UTF-16, to UTF-8.
-        wchar_t utf16[512];
-        char utf8[2048];
-        const int w = MultiByteToWideChar(
-            CP_ACP, 0, text.data(), static_cast<int>(text.size()), utf16, 512);
-        const int n = WideCharToMultiByte(CP_UTF8, 0, utf16, w, utf8,
-                                          static_cast<int>(sizeof utf8),
-                                          nullptr, nullptr);
-        std::printf("%.*s\n", n, utf8);
-#else
-        std::printf("%s\n", text.c_str());
-#endif
+        std::printf("%s\n", shown(expected_text(std::atoi(args[2]))).c_str());
         return 0;
     }
+#ifdef _WIN32
+    if (const int status = in_own_console(); status >= 0)
+        return status;
+#endif
     for (; i < argc && args[i][0] == '-' && args[i][1] == '-'; ++i) {
-        if (std::strcmp(args[i], "--preload") == 0 && i + 1 < argc) {
-            preload = fs::absolute(args[++i]);
+        if (std::strcmp(args[i], "--fail-apr-start") == 0 && i + 1 < argc) {
+            fail_apr_start = windows_path(args[++i]);
         } else if (std::strcmp(args[i], "--fail-syscall") == 0 &&
                    i + 1 < argc) {
             fail_syscall = fs::absolute(args[++i]);
@@ -1080,7 +1421,8 @@ int main(int argc, char *argv[])
     if (i >= argc) {
         std::fprintf(
             stderr,
-            "usage: cli_test [--preload LIBRARY] [--fail-syscall FIXTURE] "
+            "usage: cli_test [--fail-apr-start FIXTURE] [--fail-syscall "
+            "FIXTURE] "
             "[--with CHECKER... --] PROGRAM [CASE...]\n       cli_test --skip "
             "NAME REASON\n"
             "       cli_test --text CODE\n");
@@ -1097,7 +1439,7 @@ int main(int argc, char *argv[])
     program = windows_path(args[i++]);
     if (!fs::is_regular_file(program))
         broken("no program %s", program.u8string().c_str());
-    for (const fs::path &fixture : {preload, fail_syscall})
+    for (const fs::path &fixture : {fail_apr_start, fail_syscall})
         if (!fixture.empty() && !fs::is_regular_file(fixture))
             broken("no fixture %s", fixture.u8string().c_str());
     prog_name = program.u8string();

@@ -1,23 +1,48 @@
 /*
- * fail_apr_start: an LD_PRELOAD library that makes one of APR's start-up
- * calls fail, so that a test can show what the tool does then.
+ * fail_apr_start: makes one of APR's start-up calls fail, so that a test
+ * can show what the tool does then.
  *
  *     FAIL_APR_CALL=apr_app_initialize|apr_pool_create_ex
  *     FAIL_APR_STATUS=the status that call returns
  *
- * The call not named goes on to the real APR.  APR's own start-up creates
- * its global pool through apr_pool_create_ex too; only the caller's calls,
- * after apr_app_initialize has returned, are made to fail.
+ * On Unix it is preloaded (LD_PRELOAD).  On Windows it is a stand-in
+ * libapr-1.dll beside the program, with the real one beside it as
+ * apr-real.dll.  Every other call goes on to the real APR.  APR's own
+ * start-up creates its global pool through apr_pool_create_ex too; only
+ * the caller's calls, after apr_app_initialize has returned, are made to
+ * fail.
  */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <apr_errno.h>
 #include <apr_general.h>
 #include <apr_pools.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+static void *real(const char *name)
+{
+    static HMODULE apr;
+
+    if (apr == NULL)
+        apr = LoadLibraryW(L"apr-real.dll");
+    if (apr == NULL)
+        abort(); /* the test set the folder up wrong */
+    return (void *)GetProcAddress(apr, name);
+}
+#else
+#include <dlfcn.h>
+
+static void *real(const char *name)
+{
+    return dlsym(RTLD_NEXT, name);
+}
+#endif
 
 static int started;
 
@@ -35,29 +60,41 @@ static apr_status_t status(void)
     return text != NULL ? atoi(text) : APR_EGENERAL;
 }
 
-apr_status_t apr_app_initialize(int *argc, const char *const **argv,
-                                const char *const **env)
+APR_DECLARE(apr_status_t)
+apr_app_initialize(int *argc, const char *const **argv, const char *const **env)
 {
-    apr_status_t (*real)(int *, const char *const **, const char *const **);
+    apr_status_t (*call)(int *, const char *const **, const char *const **);
     apr_status_t rv;
 
     if (failing("apr_app_initialize"))
         return status();
-    *(void **)&real = dlsym(RTLD_NEXT, "apr_app_initialize");
-    rv = real(argc, argv, env);
+    *(void **)&call = real("apr_app_initialize");
+    rv = call(argc, argv, env);
     started = 1;
     return rv;
 }
 
-apr_status_t apr_pool_create_ex(apr_pool_t **pool, apr_pool_t *parent,
-                                apr_abortfunc_t abort_fn,
-                                apr_allocator_t *allocator)
+APR_DECLARE(apr_status_t)
+apr_pool_create_ex(apr_pool_t **pool, apr_pool_t *parent,
+                   apr_abortfunc_t abort_fn, apr_allocator_t *allocator)
 {
-    apr_status_t (*real)(apr_pool_t **, apr_pool_t *, apr_abortfunc_t,
+    apr_status_t (*call)(apr_pool_t **, apr_pool_t *, apr_abortfunc_t,
                          apr_allocator_t *);
 
     if (started && failing("apr_pool_create_ex"))
         return status();
-    *(void **)&real = dlsym(RTLD_NEXT, "apr_pool_create_ex");
-    return real(pool, parent, abort_fn, allocator);
+    *(void **)&call = real("apr_pool_create_ex");
+    return call(pool, parent, abort_fn, allocator);
 }
+
+#ifdef _WIN32
+/* Preloaded, the real APR gives the rest; a stand-in has to. */
+APR_DECLARE(char *)
+apr_strerror(apr_status_t code, char *buf, apr_size_t size)
+{
+    char *(*call)(apr_status_t, char *, apr_size_t);
+
+    *(void **)&call = real("apr_strerror");
+    return call(code, buf, size);
+}
+#endif

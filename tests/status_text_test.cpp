@@ -50,12 +50,16 @@ int main(int argc, const char *const *argv)
         return 99;
     }
 
-    // Wine's text for 721227 is 53 bytes: through 54 bytes APR still gives
-    // it whole, through 53 the stand-in.
-    const apr_status_t codes[] = {721227, 720005, 720002, 720051, 70014, 2};
-    const std::size_t sizes[] = {200, 54, 53, 20, 2, 1};
+    // Each text through every size of buffer, from one byte to whole.  In
+    // English Wine's texts are ASCII; under tests/language.cmake they are
+    // Russian (cp1251: 720020 and 720122 hold bytes 0x80-0xBF, which are
+    // no UTF-8 lead bytes) or Japanese (cp932, double-byte).  Wine's text
+    // for 721227 is 53 bytes: through 53 bytes APR gives a stand-in.
+    const apr_status_t codes[] = {721227, 720005, 720002, 720020,
+                                  720122, 720051, 70014,  2};
     for (apr_status_t code : codes)
-        for (std::size_t size : sizes)
+        for (std::size_t size = 1; size <= expected_text(code, 4096).size() + 1;
+             ++size)
             check_look_up(code, size);
 
     // Where a cut may fall, by the encoding's own rules.
@@ -77,6 +81,8 @@ int main(int argc, const char *const *argv)
               "x",
               1, 932, 0);
     check_cut("Windows-1251: every byte a letter", "\xc4\xee\xf1", 2, 1251, 2);
+    check_cut("Windows-1251: a letter that looks like a UTF-8 trail byte",
+              "\xd3\xb8\xb8", 2, 1251, 2); // Уёё
 
     std::printf("status_text_test: %s\n",
                 failures == 0 ? "all passed" : "failed");
