@@ -1270,30 +1270,30 @@ std::vector<set_up_case> set_up_cases()
                        "tests/libfail_apr_start of a native Unix or a "
                        "Windows build");
     const struct {
-        const char *call;
+        const char *name, *call;
         apr_status_t status;
         out_to err;
-    } start_calls[] = {{"apr_app_initialize", ENOMEM, out_to::file},
-                       {"apr_pool_create_ex", APR_ENOPOOL, out_to::file},
-                       {"apr_app_initialize", ENOMEM, out_to::console}};
+    } start_calls[] = {{"apr_app_initialize-fails", "apr_app_initialize",
+                        ENOMEM, out_to::file},
+                       {"apr_pool_create_ex-fails", "apr_pool_create_ex",
+                        APR_ENOPOOL, out_to::file},
+                       {"apr_app_initialize-fails-on-console",
+                        "apr_app_initialize", ENOMEM, out_to::console}};
     for (const auto &c : start_calls) {
         launch l = start_up;
         l.environment.push_back(std::string("FAIL_APR_CALL=") + c.call);
         l.environment.push_back("FAIL_APR_STATUS=" + std::to_string(c.status));
         l.err = c.err;
-        const bool console = c.err == out_to::console;
-        list.push_back(
-            {"start-up",
-             console ? "apr_app_initialize-fails-on-console"
-             : std::string(c.call) == "apr_app_initialize"
-                 ? "apr_app_initialize-fails"
-                 : "apr_pool_create_ex-fails",
-             console && unix_native ? "Windows' consoles" : no_fixture,
-             l,
-             {"",
-              l.argv[0] + shown(std::string(": ") + c.call + ": " +
-                                expected_text(c.status) + nl),
-              1}});
+        list.push_back({"start-up",
+                        c.name,
+                        c.err == out_to::console && unix_native
+                            ? "Windows' consoles"
+                            : no_fixture,
+                        l,
+                        {"",
+                         l.argv[0] + shown(std::string(": ") + c.call + ": " +
+                                           expected_text(c.status) + nl),
+                         1}});
     }
     return list;
 }
