@@ -5,9 +5,11 @@
  *     FAIL_APR_CALL=apr_app_initialize|apr_pool_create_ex
  *     FAIL_APR_STATUS=the status that call returns
  *
- * On Unix it is preloaded (LD_PRELOAD).  On Windows it is a stand-in
- * libapr-1.dll beside the program, with the real one beside it as
- * apr-real.dll.  Every other call goes on to the real APR.  APR's own
+ * On Unix it is preloaded (LD_PRELOAD), and every other call goes on to
+ * the real APR.  On Windows it is a stand-in libapr-1.dll beside the
+ * program, with the real one beside it as apr-real.dll; it defines the
+ * three calls that the program makes, and passes the third,
+ * apr_strerror, on to the real one.  APR's own
  * start-up creates its global pool through apr_pool_create_ex too; only
  * the caller's calls, after apr_app_initialize has returned, are made to
  * fail.

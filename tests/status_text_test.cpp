@@ -1,14 +1,13 @@
-// The look-up of a text through a buffer of any size (Windows).  APR asks
-// Windows for a system message with the caller's buffer and, where the text
-// does not fit, gives a stand-in instead; the tool's look-up must give the
-// start of the real text, cut between characters.  Wine's own messages are
-// short, so short buffers show it here.  Elsewhere APR cuts the text
-// itself, and this test is skipped.
+// The look-up of a text through a buffer of any size (Windows; elsewhere
+// APR cuts the text itself).  APR asks Windows for a system message with
+// the caller's buffer and, where the text does not fit, gives a stand-in
+// instead; the tool's look-up must give the start of the real text, cut
+// between characters.  Wine's own messages are short, so short buffers
+// show it here.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#ifdef _WIN32
 #include <apr_general.h>
 
 #include "oracle.h"
@@ -20,12 +19,13 @@ int failures;
 
 void check_look_up(apr_status_t code, std::size_t size)
 {
-    char buf[256];
-    codexplain::status_text(code, buf, size);
+    std::string buf(size, '\0'); // exactly SIZE bytes, as a caller's
+    codexplain::status_text(code, buf.data(), size);
+    buf.resize(std::strlen(buf.c_str()));
     const std::string want = expected_text(code, size);
     if (buf != want) {
         std::printf("FAIL: %ld in %zu bytes: got \"%s\", want \"%s\"\n",
-                    static_cast<long>(code), size, buf, want.c_str());
+                    static_cast<long>(code), size, buf.c_str(), want.c_str());
         ++failures;
     }
 }
@@ -88,11 +88,3 @@ int main(int argc, const char *const *argv)
                 failures == 0 ? "all passed" : "failed");
     return failures == 0 ? 0 : 1;
 }
-#else
-int main()
-{
-    std::printf(
-        "SKIP: status_text (APR cuts the text itself outside Windows)\n");
-    return 77;
-}
-#endif

@@ -1,0 +1,507 @@
+// The black-box cases of codexplain: one table, a row a case, with what
+// each needs, how it is set up and what it must give.  The expected texts
+// come from the rules and from APR in this process, never from the program.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "cli_test.h"
+#include "oracle.h"
+
+const std::string name_outside_ascii =
+    "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5\xd1\x80\xd0\xba\xd0\xb0 "
+    "\xe6\xbc\xa2\xe5\xad\x97\\codexplain.exe"; // Проверка 漢字
+
+namespace {
+
+row report(const char *group, std::string name, apr_status_t code,
+           std::vector<std::string> args, unsigned needs = 0)
+{
+    return {group,
+            std::move(name),
+            std::move(args),
+            expect::report,
+            code,
+            nullptr,
+            name_as::program,
+            stream::file,
+            stream::file,
+            fixture::none,
+            needs};
+}
+
+row usage(const char *group, std::string name, std::vector<std::string> args,
+          unsigned needs = 0)
+{
+    return {group,
+            std::move(name),
+            std::move(args),
+            expect::usage,
+            0,
+            nullptr,
+            name_as::program,
+            stream::file,
+            stream::file,
+            fixture::none,
+            needs};
+}
+
+// The code of one character C before the digit 7, by atoi's rule in the C
+// locale: only its six white-space characters are skipped.
+apr_status_t code_after(unsigned c)
+{
+    if (c == ' ' || (c >= '\t' && c <= '\r') || c == '+')
+        return 7;
+    if (c == '-')
+        return -7;
+    if (c >= '0' && c <= '9')
+        return static_cast<apr_status_t>((c - '0') * 10 + 7);
+    return 0;
+}
+
+// The texts that a C library's and a resolver's documentation give: ENOENT
+// in glibc and in Microsoft's C runtimes, EAI_NONAME (which APR numbers
+// 670000 + 2) in glibc.
+constexpr unsigned errno_text_known =
+#if defined(__GLIBC__) || defined(_WIN32)
+    0;
+#else
+    need::c_library_texts;
+#endif
+constexpr unsigned resolver_text_known =
+#ifdef __GLIBC__
+    0;
+#else
+    need::resolver_texts;
+#endif
+
+} // namespace
+
+std::vector<row> cases()
+{
+    // clang-format off
+    std::vector<row> table = {
+
+        // One region of APR's status space after another.
+        report("codes", "success", 0, {"0"}),
+        report("codes", "os-errno", 2, {"2"}),
+        report("codes", "os-errno-last", 19999, {"19999"}),
+        report("codes", "apr-error", 20014, {"20014"}),
+        report("codes", "apr-status-eof", 70014, {"70014"}),
+        report("codes", "apr-util-status", 100000, {"100000"}),
+        report("codes", "user-code", 120000, {"120000"}),
+        report("codes", "canonical-error", 620001, {"620001"}),
+        report("codes", "resolver-error", 670002, {"670002"}),
+        report("codes", "system-error", 720002, {"720002"}),
+        report("codes", "negative", -1, {"-1"}),
+        report("codes", "negative-apr", -70014, {"-70014"}),
+        report("codes", "int32-max", INT32_MAX, {"2147483647"}),
+        report("codes", "int32-max-less-1", INT32_MAX - 1, {"2147483646"}),
+        report("codes", "int32-min", INT32_MIN, {"-2147483648"}),
+        report("codes", "int32-min-plus-1", INT32_MIN + 1, {"-2147483647"}),
+        // Out of range: saturated at the bound, never wrapped.
+        report("range", "over-max", INT32_MAX, {"2147483648"}),
+        report("range", "over-max-unsigned", INT32_MAX, {"4294967295"}),
+        report("range", "over-max-2-to-32", INT32_MAX, {"4294967296"}),
+        report("range", "over-max-huge", INT32_MAX,
+         {"123456789012345678901234567890"}),
+        report("range", "under-min", INT32_MIN, {"-2147483649"}),
+        report("range", "under-min-huge", INT32_MIN,
+         {"-98765432109876543210987654321"}),
+        report("range", "zeros-then-digits", 7,
+         {"000000000000000000000000000007"}),
+        // atoi's grammar, kept as it stands.
+        report("grammar", "text", 0, {"abc"}),
+        report("grammar", "empty", 0, {""}),
+        report("grammar", "hex-stops-at-x", 0, {"0x10"}),
+        report("grammar", "blanks-sign-letters", -5, {"   -5abc"}),
+        report("grammar", "plus", 7, {"+7"}),
+        report("grammar", "white-space-kinds", 42, {"\t\n\v\f\r 42"}),
+        report("grammar", "sign-alone", 0, {"-"}),
+        report("grammar", "two-signs", 0, {"+-5"}),
+        report("grammar", "blank-after-sign", 0, {"- 5"}),
+        report("grammar", "trailing-blank", 12, {"12 34"}),
+        report("grammar", "no-options", 0, {"--help"}),
+        report("grammar", "white-space-only", 0, {" \t "}),
+        report("grammar", "non-ascii-digit", 0, {"\xd9\xa3"}), // ٣
+        // Digits that Windows' ANSI conversion would make ASCII ones.
+        report("grammar", "full-width-digits", 0, {"\xef\xbc\x91\xef\xbc\x92"}), // １２
+        report("grammar", "superscript-digit", 0, {"\xe2\x81\xb5"}), // ⁵
+        // What a Windows command line treats specially, passed on unchanged.
+        // Each would read otherwise if the line were built wrongly: a quote
+        // dropped gives 42, a backslash not doubled before a quote splits
+        // the argument, and one not doubled before the closing quote joins
+        // two arguments into one.
+        report("quoting", "quote-inside", 4, {"4\"2"}, need::command_line),
+        report("quoting", "backslash-before-quote", 1, {"1\\\" 2"}, need::command_line),
+        usage("quoting", "backslash-at-end", {"5 \\", "6"}, need::command_line),
+        // The platform::longest_arg argument a command line carries.
+        report("long", "long-digits", INT32_MAX,
+         {std::string(platform::longest_arg, '9')}),
+        report("long", "long-zeros-then-code", 70014,
+         {std::string(platform::longest_arg - 5, '0') + "70014"}),
+        report("long", "long-white-space", 0,
+         {std::string(platform::longest_arg, ' ')}),
+        report("long", "long-junk-after-code", -5,
+         {"-5" + std::string(platform::longest_arg - 2, '\x7f')}),
+        // The command line.
+        usage("command-line", "no-argument", {}),
+        usage("command-line", "two-arguments", {"1", "2"}),
+        usage("command-line", "three-arguments", {"1", "2", "3"}),
+        usage("command-line", "two-empty", {"", ""}),
+
+    };
+    // clang-format on
+
+    // Every character but NUL before a digit: where an argument is bytes,
+    // each byte 0x01-0xFF; on Windows (whose command line is UTF-16) each
+    // of U+0001-U+00FF, which APR hands over as UTF-8.  The C runtime's own
+    // idea of white space must not widen the rule.
+    const bool utf8_only = platform::lacks(need::byte_arguments) != nullptr;
+    for (unsigned c = 1; c <= 0xff; ++c) {
+        std::string arg;
+        if (c >= 0x80 && utf8_only) {
+            arg += static_cast<char>(0xc0 | (c >> 6));
+            arg += static_cast<char>(0x80 | (c & 0x3f));
+        } else
+            arg += static_cast<char>(c);
+        char name[16];
+        std::snprintf(name, sizeof name, "before-7-%02x", c);
+        table.push_back(report("bytes", name, code_after(c), {arg + "7"}));
+    }
+
+    // The cases that set something up.  Three literal texts: APR's own for
+    // APR_EOF on every system, then a C library's and a resolver's, as
+    // their documentation gives them.  An oracle gone wrong cannot pass
+    // them.
+    // clang-format off
+    const row set_up_rows[] = {
+        {.group = "codes", .name = "eof-literal", .args = {"70014"},
+         .want = expect::literal, .text = "70014: End of file found"},
+        {.group = "codes", .name = "errno-literal", .args = {"2"},
+         .want = expect::literal, .text = "2: No such file or directory",
+         .needs = errno_text_known},
+        {.group = "codes", .name = "resolver-literal", .args = {"670002"},
+         .want = expect::literal, .text = "670002: Name or service not known",
+         .needs = resolver_text_known},
+
+        // The name as invoked, when it is not the path that was run; a name
+        // outside ASCII, which on Windows arrives as UTF-8 only because APR
+        // rebuilds the arguments from the wide command line; and none at
+        // all, or on Windows an empty first word (""): the tool names
+        // itself.  (Linux 5.18 and later hand over one empty string for an
+        // empty vector; the same is expected.)
+        {.group = "program-name", .name = "program-name-as-invoked",
+         .want = expect::usage, .as = name_as::other},
+        {.group = "program-name", .name = "program-name-not-ascii",
+         .want = expect::usage, .as = name_as::not_ascii_copy},
+        {.group = "program-name", .name = "empty-argument-vector",
+         .want = expect::usage, .as = name_as::none},
+
+        // Bytes that are not UTF-8 are still an argument.
+        {.group = "grammar", .name = "not-utf-8", .args = {"\xff\xfe\x80"},
+         .needs = need::byte_arguments},
+
+        // Output.  A report that never reaches its reader is a failure with
+        // the reason, in one line; a reader that discards it is not.  A
+        // standard handle that is no handle at all is no stream, however it
+        // is given (the C runtime marks it so: descriptor -2), never the end
+        // of the program; so is a missing standard error, which only loses
+        // its line.  A code that Windows has no message for (729999) leaves
+        // the look-up's error behind, which must not become the write's
+        // reason.  A pipe that does not wait refuses the line when full; on
+        // Windows the write "succeeds" with nothing written, and the C
+        // runtime alone says why.
+        {.group = "output", .name = "stdout-null-device", .args = {"70014"},
+         .code = 70014, .out = stream::null_device},
+        {.group = "output", .name = "stdout-closed", .args = {"70014"},
+         .want = expect::write_failure, .out = stream::closed},
+        {.group = "output", .name = "stdout-closed-after-failed-look-up",
+         .args = {"729999"}, .want = expect::write_failure,
+         .out = stream::closed},
+        {.group = "output", .name = "stdout-invalid-handle", .args = {"70014"},
+         .want = expect::write_failure, .out = stream::invalid_handle},
+        {.group = "output", .name = "stdout-stale-handle", .args = {"70014"},
+         .want = expect::write_failure, .out = stream::stale_handle},
+        {.group = "output", .name = "stderr-closed", .want = expect::usage,
+         .err = stream::closed},
+        {.group = "output", .name = "stderr-invalid-handle",
+         .want = expect::usage, .err = stream::invalid_handle},
+        {.group = "output", .name = "stderr-stale-handle",
+         .want = expect::usage, .err = stream::stale_handle},
+        {.group = "output", .name = "stdout-read-only", .args = {"70014"},
+         .want = expect::write_failure, .out = stream::read_only},
+        {.group = "output", .name = "stdout-full", .args = {"70014"},
+         .want = expect::write_failure, .out = stream::full_device},
+        {.group = "output", .name = "stdout-full-pipe", .args = {"70014"},
+         .want = expect::write_failure, .out = stream::full_pipe},
+        {.group = "output", .name = "stdout-pipe-without-reader",
+         .args = {"70014"}, .want = expect::write_failure,
+         .out = stream::broken_pipe},
+
+        // On a console the tool writes UTF-16 in any code page, so the
+        // screen shows APR's ANSI text as the letters it stands for.  Each
+        // line reads back exactly, blanks and line end included, on its own
+        // stream: the report (720005 ends in two blanks), a negative code,
+        // the usage line with a name longer than one piece (256 bytes, cut
+        // between characters), the same through a handle that may only
+        // write, and a failure line with a name outside ASCII.
+        {.group = "console", .name = "console-report", .args = {"720005"},
+         .code = 720005, .out = stream::console},
+        {.group = "console", .name = "console-negative", .args = {"-1"},
+         .code = -1, .out = stream::console},
+        {.group = "console", .name = "console-usage-long-name",
+         .want = expect::usage, .as = name_as::long_name,
+         .err = stream::console},
+        {.group = "console", .name = "console-write-only",
+         .want = expect::usage, .as = name_as::wide,
+         .err = stream::console_write_only},
+        {.group = "console", .name = "console-refuses-write",
+         .args = {"70014"}, .want = expect::write_failure, .as = name_as::wide,
+         .out = stream::console_input, .err = stream::console},
+
+        // On a terminal stdout is line-buffered: the write happens inside
+        // the line's output calls, not at the close.  A write or a close
+        // that the kernel refuses is a failure with its reason, wherever it
+        // happens.
+        {.group = "output", .name = "stdout-terminal", .args = {"70014"},
+         .code = 70014, .out = stream::terminal},
+        {.group = "output", .name = "stdout-terminal-write-fails",
+         .args = {"70014"}, .want = expect::write_failure,
+         .out = stream::terminal, .via = fixture::write_fails},
+        {.group = "output", .name = "stdout-close-fails", .args = {"70014"},
+         .want = expect::write_failure, .code = 70014,
+         .via = fixture::close_fails},
+
+        // APR's start-up fails: one line with APR's text, no report,
+        // status 1, on a file and on a console.
+        {.group = "start-up", .name = "apr_app_initialize-fails",
+         .args = {"70014"}, .want = expect::start_failure, .code = ENOMEM,
+         .via = fixture::initialize_fails},
+        {.group = "start-up", .name = "apr_pool_create_ex-fails",
+         .args = {"70014"}, .want = expect::start_failure, .code = APR_ENOPOOL,
+         .via = fixture::pool_create_fails},
+        {.group = "start-up", .name = "apr_app_initialize-fails-on-console",
+         .args = {"70014"}, .want = expect::start_failure, .code = ENOMEM,
+         .err = stream::console, .via = fixture::initialize_fails},
+    };
+    // clang-format on
+    table.insert(table.end(), std::begin(set_up_rows), std::end(set_up_rows));
+    return table;
+}
+
+namespace {
+
+// What a row needs beyond its own needs: by the name it runs as and the
+// fixture it runs through.
+unsigned needs_of(const row &r)
+{
+    unsigned needs = r.needs;
+    if (r.as == name_as::other || r.as == name_as::none)
+        needs |= need::program_name;
+    if (r.via == fixture::write_fails || r.via == fixture::close_fails)
+        needs |= need::failing_syscall;
+    if (r.via == fixture::initialize_fails ||
+        r.via == fixture::pool_create_fails)
+        needs |= need::failing_start;
+    if (r.err == stream::closed)
+        needs |= need::no_stderr;
+    return needs;
+}
+
+// Whether the syscall fixture can filter here: null, or why not.  Asked
+// once, and only when a chosen case needs it.
+const char *syscall_fixture_refusal(const run_setting &s)
+{
+    static std::optional<std::string> refusal;
+    if (!refusal) {
+        run_setting plain = s;
+        plain.checker.clear();
+        const outcome o = platform::run(
+            {s.fail_syscall, {s.fail_syscall.string(), "--check"}}, plain);
+        if (o.status != 0 && o.status != exit_skipped)
+            broken("fail_syscall --check: status %d", o.status);
+        refusal = o.status == 0 ? "" : o.out.substr(0, o.out.find('\n'));
+    }
+    return refusal->empty() ? nullptr : refusal->c_str();
+}
+
+const char *reason_for(need what, const row &r, const run_setting &s)
+{
+    const bool checked = !s.checker.empty();
+    switch (what) {
+    case need::c_library_texts:
+        return "this C library's texts are not known here";
+    case need::resolver_texts:
+        return "the resolver's texts are known for glibc";
+    case need::program_name:
+        return !checked ? nullptr
+               : r.as == name_as::none
+                   ? "a checker or emulator needs a program name"
+                   : "a checker or emulator chooses argv[0] itself";
+    case need::failing_syscall:
+        return checked ? "a checker or emulator runs the program"
+               : s.fail_syscall.empty()
+                   ? "no --fail-syscall fixture given: tests/fail_syscall of "
+                     "a native Linux build"
+                   : syscall_fixture_refusal(s);
+    case need::no_stderr:
+        // (valgrind does not start without a standard error for itself.)
+        return checked && s.checker[0].find("valgrind") != std::string::npos
+                   ? "valgrind reports on standard error, which this case "
+                     "closes"
+                   : nullptr;
+    case need::failing_start:
+        return s.fail_apr_start.empty()
+                   ? "no --fail-apr-start fixture given: "
+                     "tests/libfail_apr_start of a native Unix or a "
+                     "Windows build"
+                   : nullptr;
+    default:
+        return platform::lacks(what);
+    }
+}
+
+std::string report_line(apr_status_t code)
+{
+    return std::to_string(code) + ": " + expected_text(code) +
+           platform::line_end;
+}
+
+// A line of APR's text around NAME (UTF-8), as a reader of HOW gets it:
+// nothing where HOW keeps nothing.
+std::string line_on(stream how, const std::string &before,
+                    const std::string &name, const std::string &after)
+{
+    const std::string end = platform::shown(after, how);
+    return end.empty() ? "" : platform::shown(before, how) + name + end;
+}
+
+} // namespace
+
+const char *skip_reason(const row &r, const run_setting &s)
+{
+    for (const stream how : {r.out, r.err})
+        if (const char *reason = platform::cannot_give(how))
+            return reason;
+    const unsigned needs = needs_of(r);
+    for (unsigned bit = 1; bit <= need::no_stderr; bit <<= 1)
+        if (needs & bit)
+            if (const char *reason = reason_for(need(bit), r, s))
+                return reason;
+    return nullptr;
+}
+
+launch set_up(const row &r, const run_setting &s)
+{
+    launch l{s.program, {s.name}, r.out, r.err};
+    l.argv.insert(l.argv.end(), r.args.begin(), r.args.end());
+    switch (r.as) {
+    case name_as::program:
+        break;
+    case name_as::other:
+        l.argv[0] = "other-name";
+        break;
+    case name_as::none:
+        l.argv.clear(); // on Windows an empty first word
+        break;
+    case name_as::long_name: {
+        std::string name = "x";       // then 240 two-byte letters, so that a
+        for (int n = 0; n < 240; ++n) // 256-byte piece ends inside one
+            name += "\xce\xbb";       // λ
+        l.argv[0] = name;
+        break;
+    }
+    case name_as::wide:
+        l.argv[0] = name_outside_ascii;
+        break;
+    case name_as::not_ascii_copy: {
+        // A copy of the program (with any DLL beside it) in a folder whose
+        // name is not ASCII, run by that path.
+        const fs::path dir = s.scratch / path_of_utf8("bin-\xc3\xbc\xce\xbb");
+        std::error_code ec;
+        if (!fs::exists(dir)) {
+            fs::create_directory(dir, ec);
+            for (const auto &entry :
+                 fs::directory_iterator(s.program.parent_path(), ec)) {
+                const fs::path &p = entry.path();
+                if (!ec && (p == s.program || p.extension() == ".dll"))
+                    fs::copy_file(p, dir / p.filename(), ec);
+            }
+            if (ec)
+                broken("cannot copy the program to %s: %s", utf8(dir).c_str(),
+                       ec.message().c_str());
+        }
+        l.program = dir / s.program.filename();
+        l.argv[0] = utf8(l.program);
+        break;
+    }
+    }
+    const std::string eio = std::to_string(EIO);
+    switch (r.via) {
+    case fixture::none:
+        break;
+    case fixture::write_fails:
+        l.through = {s.fail_syscall.string(), "write", "1", eio};
+        // Once the program has closed stdout, a coverage build's runtime
+        // writes its counts through descriptor 1 again, which the filter
+        // refuses too: its complaint goes elsewhere.
+        l.environment = {"GCOV_ERROR_FILE=/dev/null"};
+        break;
+    case fixture::close_fails:
+        l.through = {s.fail_syscall.string(), "close", "1", eio};
+        break;
+    case fixture::initialize_fails:
+    case fixture::pool_create_fails:
+        platform::fail_apr_start(l, s.fail_apr_start, s.scratch);
+        l.environment.push_back(std::string("FAIL_APR_CALL=") +
+                                (r.via == fixture::initialize_fails
+                                     ? "apr_app_initialize"
+                                     : "apr_pool_create_ex"));
+        l.environment.push_back("FAIL_APR_STATUS=" + std::to_string(r.code));
+        break;
+    }
+    return l;
+}
+
+outcome expected(const row &r, const launch &l)
+{
+    const std::string name =
+        l.argv.empty() || l.argv[0].empty() ? "codexplain" : l.argv[0];
+    const std::string end = platform::line_end;
+    switch (r.want) {
+    case expect::report:
+        return {platform::shown(report_line(r.code), r.out), "", 0};
+    case expect::literal:
+        return {platform::shown(r.text + end, r.out), "", 0};
+    case expect::usage:
+        return {"", line_on(r.err, "Usage: ", name, " apr-error-code" + end),
+                1};
+    case expect::write_failure: {
+        // A refused close comes after the line was written.
+        const bool failed_call =
+            r.via == fixture::write_fails || r.via == fixture::close_fails;
+        const apr_status_t reason =
+            failed_call ? EIO : platform::refusal(r.out);
+        return {r.via == fixture::close_fails
+                    ? platform::shown(report_line(r.code), r.out)
+                    : "",
+                line_on(r.err, "", name,
+                        ": cannot write the report: " + expected_text(reason) +
+                            end),
+                1};
+    }
+    case expect::start_failure:
+        return {"",
+                line_on(r.err, "", name,
+                        std::string(": ") +
+                            (r.via == fixture::initialize_fails
+                                 ? "apr_app_initialize"
+                                 : "apr_pool_create_ex") +
+                            ": " + expected_text(r.code) + end),
+                1};
+    }
+    broken("a row expects nothing");
+}

@@ -1,0 +1,310 @@
+// The runner's platform on POSIX systems: the C library starts the
+// program (posix_spawn), its standard streams set up by file actions.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli_test.h"
+
+extern char **environ;
+
+namespace platform {
+
+const char *const line_end = "\n";
+// Linux takes 128 KiB less one byte in one argument.
+const std::size_t longest_arg = 131071;
+const char *const program_file = "codexplain";
+
+const char *lacks(need what)
+{
+    switch (what) {
+    case need::command_line:
+        return "only a Windows command line is built from the arguments; "
+               "here they pass as they are";
+    default:
+        return nullptr;
+    }
+}
+
+const char *cannot_give(stream how)
+{
+    switch (how) {
+    case stream::invalid_handle:
+    case stream::stale_handle:
+        return "Windows' standard handles";
+    case stream::console:
+    case stream::console_write_only:
+    case stream::console_input:
+        return "Windows' consoles";
+    case stream::broken_pipe:
+        return "on Unix the write ends the program by SIGPIPE";
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+// A stream's set-up, made before the spawn: the file actions that put it
+// onto descriptor FD, and what the runner holds until the program ends.
+struct streams {
+    posix_spawn_file_actions_t actions;
+    std::vector<int> held;     // closed once the program has ended
+    int terminal = -1;         // a pty's far end, read once it has ended
+    std::string terminal_name; // kept alive for addopen
+
+    streams()
+    {
+        posix_spawn_file_actions_init(&actions);
+    }
+    ~streams()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        for (int fd : held)
+            close(fd);
+        if (terminal >= 0)
+            close(terminal);
+    }
+
+    void open_onto(int fd, const char *path, int flags)
+    {
+        if (posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0600) !=
+            0)
+            broken("posix_spawn_file_actions_addopen: %s",
+                   std::strerror(errno));
+    }
+
+    void dup_onto(int from, int fd)
+    {
+        if (posix_spawn_file_actions_adddup2(&actions, from, fd) != 0)
+            broken("posix_spawn_file_actions_adddup2: %s",
+                   std::strerror(errno));
+    }
+
+    // Puts stream HOW onto FD, to FILE where it is a file.
+    void give(stream how, int fd, const std::string &file)
+    {
+        switch (how) {
+        case stream::file:
+            return open_onto(fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+        case stream::read_only:
+            return open_onto(fd, file.c_str(), O_RDONLY);
+        case stream::null_device:
+            return open_onto(fd, "/dev/null", O_WRONLY);
+        case stream::full_device:
+            return open_onto(fd, "/dev/full", O_WRONLY);
+        case stream::closed:
+            if (posix_spawn_file_actions_addclose(&actions, fd) != 0)
+                broken("posix_spawn_file_actions_addclose: %s",
+                       std::strerror(errno));
+            return;
+        case stream::full_pipe: {
+            // Its reader stays open, so that a write is refused, not
+            // broken.
+            static const char block[4096] = {};
+            int full[2];
+            if (pipe2(full, O_CLOEXEC) != 0 ||
+                fcntl(full[1], F_SETFL, O_NONBLOCK) != 0)
+                broken("pipe: %s", std::strerror(errno));
+            held.insert(held.end(), {full[0], full[1]});
+            for (std::size_t size : {sizeof block, std::size_t{1}})
+                while (write(full[1], block, size) > 0) {
+                }
+            if (errno != EAGAIN)
+                broken("cannot fill a pipe: %s", std::strerror(errno));
+            return dup_onto(full[1], fd);
+        }
+        case stream::terminal:
+            // (It holds a few kilobytes, and a line is less.)
+            terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+            if (terminal < 0 || grantpt(terminal) != 0 ||
+                unlockpt(terminal) != 0 || ptsname(terminal) == nullptr)
+                broken("cannot make a pty: %s", std::strerror(errno));
+            terminal_name = ptsname(terminal);
+            return open_onto(fd, terminal_name.c_str(), O_WRONLY | O_NOCTTY);
+        default:
+            broken("a stream that POSIX cannot give was asked for: %s",
+                   cannot_give(how));
+        }
+    }
+};
+
+// The runner's environment with SETTINGS (NAME=VALUE) in place of its own
+// values of the same names.
+std::vector<std::string>
+environment_with(const std::vector<std::string> &settings)
+{
+    std::vector<std::string> all;
+    for (char **e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string &s : settings)
+            replaced = replaced || entry.compare(0, s.find('=') + 1, s, 0,
+                                                 s.find('=') + 1) == 0;
+        if (!replaced)
+            all.push_back(entry);
+    }
+    all.insert(all.end(), settings.begin(), settings.end());
+    return all;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &words)
+{
+    std::vector<char *> p;
+    for (std::string &w : words)
+        p.push_back(w.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+} // namespace
+
+outcome run(const launch &l, const run_setting &s)
+{
+    // A checker or a fixture runs the program by its path, as argv[0].
+    std::vector<std::string> words = s.checker;
+    words.insert(words.end(), l.through.begin(), l.through.end());
+    const bool direct = words.empty();
+    if (direct)
+        words = l.argv;
+    else if (!l.argv.empty()) {
+        words.push_back(l.program);
+        words.insert(words.end(), l.argv.begin() + 1, l.argv.end());
+    }
+    const std::string file = direct ? l.program.string() : words[0];
+
+    const std::string out_file = s.scratch / "out",
+                      err_file = s.scratch / "err";
+    for (const std::string &f : {out_file, err_file})
+        std::ofstream(f, std::ios::binary).close();
+    streams io;
+    io.open_onto(0, "/dev/null", O_RDONLY);
+    io.give(l.out, 1, out_file);
+    io.give(l.err, 2, err_file);
+
+    std::vector<std::string> env = environment_with(l.environment);
+    std::vector<char *> argv = pointers(words), envp = pointers(env);
+    std::fflush(nullptr);
+    pid_t pid;
+    // A checker named without a path is looked for on the PATH.
+    const int error = s.checker.empty()
+                          ? posix_spawn(&pid, file.c_str(), &io.actions,
+                                        nullptr, argv.data(), envp.data())
+                          : posix_spawnp(&pid, file.c_str(), &io.actions,
+                                         nullptr, argv.data(), envp.data());
+    if (error != 0)
+        broken("cannot run %s: %s", file.c_str(), std::strerror(error));
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        broken("waitpid: %s", std::strerror(errno));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == exit_broken &&
+        !l.through.empty())
+        broken("the fixture %s failed", file.c_str());
+
+    std::string out = read_file(out_file);
+    if (io.terminal >= 0) {
+        fcntl(io.terminal, F_SETFL, O_NONBLOCK);
+        char buf[4096];
+        for (ssize_t n; (n = read(io.terminal, buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
+    }
+    return {out, read_file(err_file),
+            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+apr_status_t refusal(stream how)
+{
+    switch (how) {
+    case stream::read_only:
+        return EBADF;
+    case stream::full_device:
+        return ENOSPC;
+    case stream::full_pipe: // what write(2) says to a pipe that does not wait
+        return EAGAIN;
+    case stream::closed:
+        return EBADF;
+    default:
+        broken("no write to such a stream is refused here");
+    }
+}
+
+// A terminal ends each line with CR LF; a stream that keeps nothing gives
+// its reader nothing.
+std::string shown(const std::string &text, stream how)
+{
+    switch (how) {
+    case stream::file:
+        return text;
+    case stream::terminal: {
+        std::string crlf;
+        for (char c : text)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return crlf;
+    }
+    default:
+        return "";
+    }
+}
+
+// The fixture goes by name through the library path, which, unlike
+// LD_PRELOAD, is not split at blanks.
+void fail_apr_start(launch &l, const fs::path &fixture, const fs::path &)
+{
+    const char *library_path = std::getenv("LD_LIBRARY_PATH");
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    l.environment.push_back(
+        "LD_LIBRARY_PATH=" + fixture.parent_path().string() +
+        (library_path != nullptr && *library_path != '\0'
+             ? ":" + std::string(library_path)
+             : ""));
+    l.environment.push_back("LD_PRELOAD=" + fixture.filename().string());
+    // AddressSanitizer's runtime, when built in, wants to come before any
+    // preloaded library.
+    l.environment.push_back(
+        "ASAN_OPTIONS=" + (asan != nullptr ? asan + std::string(":") : "") +
+        "verify_asan_link_order=0");
+}
+
+fs::path path_of_argument(const std::string &text)
+{
+    return fs::absolute(text);
+}
+
+bool on_path(const std::string &name)
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        if (access(((dir.empty() ? "." : dir) + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+fs::path make_scratch()
+{
+    std::string dir = (fs::temp_directory_path() / "cli_test-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr)
+        broken("cannot make a scratch folder: %s", std::strerror(errno));
+    return dir;
+}
+
+int run_again_where_needed()
+{
+    return -1; // a terminal is made for each case that needs one
+}
+
+} // namespace platform

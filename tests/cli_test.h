@@ -1,0 +1,190 @@
+// cli_test.h: the parts of the black-box runner.  The driver (cli_test.cpp)
+// chooses cases from the table (cli_cases.cpp) and compares what a run
+// gives with what the rules say; the platform (cli_posix.cpp or
+// cli_windows.cpp, whichever the build chose) starts the program with its
+// standard streams where a case puts them.
+
+#ifndef CODEXPLAIN_TESTS_CLI_TEST_H
+#define CODEXPLAIN_TESTS_CLI_TEST_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <apr_errno.h>
+
+namespace fs = std::filesystem;
+
+// A path's name in UTF-8, and the path that a name in UTF-8 gives.
+inline std::string utf8(const fs::path &path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
+inline fs::path path_of_utf8(const std::string &name)
+{
+    return std::u8string(name.begin(), name.end());
+}
+
+constexpr int exit_failed = 1, exit_skipped = 77, exit_broken = 99;
+
+// The harness cannot go on: a status of its own, never taken for a failed
+// case.
+#if defined(__GNUC__)
+[[noreturn]] __attribute__((format(printf, 1, 2)))
+#else
+[[noreturn]]
+#endif
+void broken(const char *format, ...);
+
+std::string read_file(const fs::path &path);
+
+// Where one of the program's standard streams goes.
+enum class stream {
+    file,
+    closed,
+    null_device,
+    read_only,
+    full_device,
+    full_pipe,          // a pipe that takes no more and does not wait
+    broken_pipe,        // a pipe whose reader has gone
+    terminal,           // a pty, where stdout is line-buffered
+    invalid_handle,     // INVALID_HANDLE_VALUE as the standard handle
+    stale_handle,       // a handle closed before the program starts
+    console,            // a console screen of the stream's own
+    console_write_only, // the same, through a handle that may only write
+                        // (cmd's "> CON")
+    console_input       // the console's input, which takes no writes
+};
+
+// What a case needs beyond a plain run, which a platform or a run may lack.
+enum need : unsigned {
+    command_line = 1,     // the arguments are built into one command line
+    byte_arguments = 2,   // an argument may be any bytes, not only UTF-8
+    c_library_texts = 4,  // the C library's own texts are known here
+    resolver_texts = 8,   // the resolver's own texts are known here
+    program_name = 16,    // the runner chooses argv[0], or gives none
+    failing_syscall = 32, // --fail-syscall, able to filter here
+    failing_start = 64,   // --fail-apr-start
+    no_stderr = 128,      // the program starts with descriptor 2 closed
+};
+
+// One run of the program.
+struct launch {
+    fs::path program;                // the file that is run
+    std::vector<std::string> argv{}; // argv[0] included; may be empty
+    stream out = stream::file, err = stream::file;
+    std::vector<std::string> environment{}; // NAME=VALUE beside the runner's
+    std::vector<std::string> through{};     // a fixture that runs the program
+};
+
+struct outcome {
+    std::string out, err;
+    int status = -1;
+};
+
+// What every case of a run shares: the program, the fixtures given, the
+// checker that runs the program (--with), and the scratch folder.
+struct run_setting {
+    fs::path program; // as given, made absolute
+    std::string name; // the name it sees for itself, run as program
+    std::vector<std::string> checker;
+    fs::path fail_apr_start, fail_syscall;
+    fs::path scratch;
+};
+
+// A name to run the program as, in letters that no one ANSI code page
+// holds all of.
+extern const std::string name_outside_ascii;
+
+// The platform's face: what differs between POSIX and Windows.
+namespace platform {
+
+extern const char *const line_end;     // what a text-mode line ends with
+extern const std::size_t longest_arg;  // the longest one argument can be
+extern const char *const program_file; // the program's file name
+
+// Why this platform cannot run a case that has NEED, or that puts a stream
+// where HOW says; null where it can.
+const char *lacks(need what);
+const char *cannot_give(stream how);
+
+// Runs L (through the run's checker, where one is given), its streams'
+// files in the scratch folder.  A stream that cannot be given is a broken
+// harness.
+outcome run(const launch &l, const struct run_setting &s);
+
+// The reason that a write to a stream of that kind is refused.
+apr_status_t refusal(stream how);
+
+// TEXT, in APR's encoding, as a reader of a stream of that kind gets it.
+std::string shown(const std::string &text, stream how);
+
+// The program is started through the fixture that makes APR's start-up
+// fail, in a folder of SCRATCH where the platform needs one (and on
+// Windows as name_outside_ascii).
+void fail_apr_start(launch &l, const fs::path &fixture,
+                    const fs::path &scratch);
+
+// A path named on the runner's command line, as this platform opens it.
+fs::path path_of_argument(const std::string &text);
+
+// Whether a program of that NAME can be run from the PATH.
+bool on_path(const std::string &name);
+
+fs::path make_scratch();
+
+// Where the runner must run again to have what its cases need (Windows:
+// a console), that run's status; else -1.
+int run_again_where_needed();
+
+} // namespace platform
+
+// The black-box cases, one row each.
+enum class expect {
+    report,        // "CODE: TEXT" on standard output, status 0
+    literal,       // the report line as documentation gives it
+    usage,         // the usage line on standard error, status 1
+    write_failure, // "NAME: cannot write the report: REASON", status 1
+    start_failure  // "NAME: CALL: REASON" (a start-up call), status 1
+};
+
+// Which name the program is run as: its path as given, another name,
+// none at all, or names that test how a name is written.
+enum class name_as { program, other, not_ascii_copy, none, long_name, wide };
+
+// A fixture that makes one call fail.
+enum class fixture {
+    none,
+    write_fails,       // the write to descriptor 1, with EIO
+    close_fails,       // the close of descriptor 1, with EIO
+    initialize_fails,  // apr_app_initialize, with the row's code
+    pool_create_fails, // apr_pool_create_ex, with the row's code
+};
+
+struct row {
+    const char *group = nullptr;
+    std::string name{};
+    std::vector<std::string> args{}; // after the program's name
+    expect want = expect::report;
+    apr_status_t code = 0;      // report: the code; start-up: the status
+    const char *text = nullptr; // literal: the line, as documented
+    name_as as = name_as::program;
+    stream out = stream::file, err = stream::file;
+    fixture via = fixture::none;
+    unsigned needs = 0; // need bits
+};
+
+std::vector<row> cases();
+
+// What R needs and a platform or this run lacks, or null: it can run.
+const char *skip_reason(const row &r, const run_setting &s);
+
+// R's launch, with what it needs set up now (it has been chosen).
+launch set_up(const row &r, const run_setting &s);
+
+// What R's run must give, run as L.
+outcome expected(const row &r, const launch &l);
+
+#endif

@@ -1,0 +1,535 @@
+// The runner's platform on Windows: the program is started by
+// CreateProcessW with a command line built as APR reads it back, its
+// standard handles where a case puts them, a console screen of their own
+// among them.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "cli_test.h"
+
+namespace platform {
+
+const char *const line_end = "\r\n";
+// Windows' command line holds 32767 characters in all.
+const std::size_t longest_arg = 32000;
+const char *const program_file = "codexplain.exe";
+
+namespace {
+
+// Wine's own exports: present under Wine only.
+using wine_dos_name_fn = WCHAR *(CDECL *)(const char *);
+
+bool under_wine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") !=
+           nullptr;
+}
+
+} // namespace
+
+// A Unix path under Wine (ctest hands over the build tree's paths as they
+// are) becomes its DOS path; anything else is a Windows path already.
+fs::path path_of_argument(const std::string &text)
+{
+    auto dos_name = reinterpret_cast<wine_dos_name_fn>(
+        reinterpret_cast<void *>(GetProcAddress(
+            GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+    if (text.size() > 0 && text[0] == '/' && dos_name != nullptr) {
+        WCHAR *name = dos_name(text.c_str());
+        if (name == nullptr)
+            broken("no DOS path for %s", text.c_str());
+        fs::path path(name);
+        HeapFree(GetProcessHeap(), 0, name);
+        return path;
+    }
+    return fs::absolute(path_of_utf8(text));
+}
+
+namespace {
+
+std::wstring wide(const std::string &text)
+{
+    if (text.empty())
+        return {};
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                static_cast<int>(text.size()), nullptr, 0);
+    if (n == 0)
+        broken("not UTF-8, so not for a Windows command line: %s",
+               text.c_str());
+    std::wstring result(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                        result.data(), n);
+    return result;
+}
+
+// One argument as CommandLineToArgvW, which APR reads the line with, gives
+// it back: quoted when empty or holding white space or a quote, a quote
+// escaped, and backslashes doubled where they stand before a quote.
+std::wstring quote(const std::wstring &arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        quoted.push_back(c);
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L'"';
+}
+
+HANDLE open_inherited(const wchar_t *name, DWORD access, DWORD creation)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE h = CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        broken("cannot open %ls (error %lu)", name, GetLastError());
+    return h;
+}
+
+// A console screen of its own for one stream: wide enough that no line
+// wraps, and every cell marked as unwritten, so that what the program
+// wrote, blanks included, and where it left the cursor read back exactly.
+constexpr SHORT screen_width = 4096;
+constexpr wchar_t unwritten = 0xe000; // a private-use character
+
+HANDLE new_screen()
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE screen = CreateConsoleScreenBuffer(
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        &inherit, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    DWORD n;
+    if (screen == INVALID_HANDLE_VALUE ||
+        !GetConsoleScreenBufferInfo(screen, &info) ||
+        !SetConsoleScreenBufferSize(screen, {screen_width, info.dwSize.Y}) ||
+        !FillConsoleOutputCharacterW(
+            screen, unwritten, static_cast<DWORD>(screen_width * info.dwSize.Y),
+            {0, 0}, &n))
+        broken("cannot make a console screen (error %lu)", GetLastError());
+    return screen;
+}
+
+std::string utf8_of(const std::wstring &text)
+{
+    std::string result(text.size() * 3, '\0');
+    result.resize(static_cast<std::size_t>(WideCharToMultiByte(
+        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+        static_cast<int>(result.size()), nullptr, nullptr)));
+    return result;
+}
+
+// What the program wrote on SCREEN, in UTF-8: each row to its last written
+// cell and a CR LF where the cursor went on to the next row, then the
+// cursor's row to the cursor or its last written cell.
+std::string screen_text(HANDLE screen)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info))
+        broken("cannot read a console screen (error %lu)", GetLastError());
+    std::wstring shown, row(screen_width, L'\0');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+        DWORD n = 0;
+        ReadConsoleOutputCharacterW(screen, row.data(), screen_width, {0, y},
+                                    &n);
+        while (n > 0 && row[n - 1] == unwritten)
+            --n;
+        const bool last = y == info.dwCursorPosition.Y;
+        if (last && n < static_cast<DWORD>(info.dwCursorPosition.X))
+            n = static_cast<DWORD>(info.dwCursorPosition.X);
+        shown.append(row, 0, n);
+        if (!last)
+            shown += L"\r\n";
+    }
+    return utf8_of(shown);
+}
+
+// A pipe that takes no more and does not wait: its reader (held) stays
+// open, so that a write is refused, not broken.
+HANDLE full_pipe(std::vector<HANDLE> &held)
+{
+    static unsigned made;
+    const std::wstring name = L"\\\\.\\pipe\\cli_test-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++made);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE writer = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                     PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096,
+                                     4096, 0, &inherit);
+    HANDLE reader = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (writer == INVALID_HANDLE_VALUE || reader == INVALID_HANDLE_VALUE)
+        broken("cannot make a pipe (error %lu)", GetLastError());
+    held.push_back(reader);
+    static const char block[4096] = {};
+    for (DWORD size : {DWORD{sizeof block}, DWORD{1}})
+        for (DWORD n = size; n == size;)
+            if (!WriteFile(writer, block, size, &n, nullptr))
+                broken("cannot fill a pipe (error %lu)", GetLastError());
+    return writer;
+}
+
+// The handle of a standard stream that goes HOW, to FILE where it is a
+// file; SCREEN is set where it is a console screen, and HELD gets every
+// other handle to close after the run.
+HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
+                   std::vector<HANDLE> &held)
+{
+    switch (how) {
+    case stream::file:
+        return open_inherited(file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+    case stream::read_only:
+        return open_inherited(file.c_str(), GENERIC_READ, OPEN_EXISTING);
+    case stream::null_device:
+        return open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+    case stream::full_device:
+        return open_inherited(path_of_argument("/dev/full").c_str(),
+                              GENERIC_WRITE, OPEN_EXISTING);
+    case stream::full_pipe:
+        return full_pipe(held);
+    case stream::broken_pipe: {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE reader, writer;
+        if (!CreatePipe(&reader, &writer, &sa, 0))
+            broken("cannot make a pipe (error %lu)", GetLastError());
+        CloseHandle(reader);
+        return writer;
+    }
+    case stream::console:
+        return screen = new_screen();
+    case stream::console_write_only: {
+        screen = new_screen();
+        HANDLE writer;
+        if (!DuplicateHandle(GetCurrentProcess(), screen, GetCurrentProcess(),
+                             &writer, GENERIC_WRITE, TRUE, 0))
+            broken("cannot duplicate a handle (error %lu)", GetLastError());
+        held.push_back(screen);
+        return writer;
+    }
+    case stream::console_input:
+        return open_inherited(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                              OPEN_EXISTING);
+    case stream::invalid_handle:
+        return INVALID_HANDLE_VALUE;
+    case stream::closed:
+    case stream::stale_handle: // made by the caller
+        return nullptr;
+    default:
+        broken("a stream that Windows cannot give was asked for: %s",
+               cannot_give(how));
+    }
+}
+
+// A start that failed before any of the program's own code ran: Wine under
+// load now and then refuses one (CreateProcessW's ERROR_INTERNAL_ERROR, or
+// the child's STATUS_DLL_INIT_FAILED).
+constexpr int refused_start = -1;
+
+// A variable of the runner's own environment, if it has one.
+std::optional<std::wstring> variable(const std::wstring &name)
+{
+    const DWORD n = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (n == 0)
+        return std::nullopt;
+    std::wstring value(n, L'\0');
+    value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), n));
+    return value;
+}
+
+outcome run_once(const launch &l, const fs::path &scratch)
+{
+    const fs::path out_file = scratch / "out", err_file = scratch / "err";
+    std::ofstream(out_file, std::ios::binary).close();
+    std::ofstream(err_file, std::ios::binary).close();
+
+    HANDLE in = open_inherited(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE out_screen = nullptr, err_screen = nullptr;
+    std::vector<HANDLE> held;
+    HANDLE err = open_stream(l.err, err_file, err_screen, held);
+    HANDLE out = open_stream(l.out, out_file, out_screen, held);
+    // A stale handle is made last, so that no handle opened here takes its
+    // value again before the program starts.
+    HANDLE stale = nullptr;
+    if (l.out == stream::stale_handle || l.err == stream::stale_handle) {
+        stale = open_inherited(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+        CloseHandle(stale);
+        (l.out == stream::stale_handle ? out : err) = stale;
+    }
+    // The environment that the program is to have beside ours: set for
+    // the start, then ours again as it was.
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> ours;
+    for (const std::string &setting : l.environment) {
+        const std::size_t eq = setting.find('=');
+        const std::wstring name = wide(setting.substr(0, eq));
+        ours.emplace_back(name, variable(name));
+        SetEnvironmentVariableW(name.c_str(),
+                                wide(setting.substr(eq + 1)).c_str());
+    }
+
+    // No name at all is as near as a command line comes to an empty
+    // vector: an empty first word.
+    std::wstring line = l.argv.empty() ? L"\"\"" : L"";
+    for (const std::string &arg : l.argv)
+        line += (line.empty() ? L"" : L" ") + quote(wide(arg));
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi;
+    const bool started =
+        CreateProcessW(l.program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       0, nullptr, nullptr, &si, &pi) != 0;
+    const DWORD error = GetLastError();
+    DWORD status = 0;
+    if (started) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &status);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    for (const auto &[name, value] : ours)
+        SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+    if (!started && error != ERROR_INTERNAL_ERROR)
+        broken("cannot run %ls (error %lu)", l.program.c_str(), error);
+    outcome o = {
+        out_screen != nullptr ? screen_text(out_screen) : read_file(out_file),
+        err_screen != nullptr ? screen_text(err_screen) : read_file(err_file),
+        static_cast<int>(status)};
+    for (HANDLE h : {in, out, err})
+        if (h != nullptr && h != INVALID_HANDLE_VALUE && h != stale)
+            CloseHandle(h);
+    for (HANDLE h : held)
+        CloseHandle(h);
+    if (!started || status == static_cast<DWORD>(STATUS_DLL_INIT_FAILED))
+        return {"", "", refused_start};
+    return o;
+}
+
+} // namespace
+
+// A start that Wine refused is tried again, twice at most.
+outcome run(const launch &l, const run_setting &s)
+{
+    if (!s.checker.empty() || !l.through.empty())
+        broken("no checker or fixture runs the program on Windows");
+    for (const stream how : {l.out, l.err})
+        if (const char *reason = cannot_give(how))
+            broken("a stream that Windows cannot give was asked for: %s",
+                   reason);
+    for (int attempt = 1;; ++attempt) {
+        outcome o = run_once(l, s.scratch);
+        if (o.status != refused_start)
+            return o;
+        if (attempt == 3)
+            broken("%ls was refused its start three times", l.program.c_str());
+        std::printf("note: the start was refused (as Wine now and then does); "
+                    "once more\n");
+    }
+}
+
+// The console cases need a console, which the program inherits.  Where
+// the runner has none, it runs again in one of its own without a window,
+// and gives that run's status.
+int run_again_where_needed()
+{
+    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (screen != INVALID_HANDLE_VALUE) {
+        CloseHandle(screen);
+        return -1;
+    }
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi;
+    std::fflush(nullptr);
+    if (!CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        broken("cannot run again in a console (error %lu)", GetLastError());
+    DWORD status = exit_broken;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    GetExitCodeProcess(pi.hProcess, &status);
+    return static_cast<int>(status);
+}
+
+// A console shows an ANSI text as the letters it stands for (the tool
+// writes UTF-16): here in UTF-8.  A file holds the bytes; a stream that
+// keeps nothing gives its reader nothing.
+std::string shown(const std::string &text, stream how)
+{
+    switch (how) {
+    case stream::file:
+        return text;
+    case stream::console:
+    case stream::console_write_only: {
+        std::wstring utf16(text.size(), L'\0');
+        utf16.resize(static_cast<std::size_t>(MultiByteToWideChar(
+            CP_ACP, 0, text.data(), static_cast<int>(text.size()), utf16.data(),
+            static_cast<int>(utf16.size()))));
+        return utf8_of(utf16);
+    }
+    default:
+        return "";
+    }
+}
+
+namespace {
+
+// The reason that a line written to a full pipe is refused, as the C
+// runtime's write (the program's runtime) reports it: the system's error
+// where the write left one, else errno.
+apr_status_t full_pipe_reason()
+{
+    std::vector<HANDLE> held;
+    const int fd =
+        _open_osfhandle(reinterpret_cast<intptr_t>(full_pipe(held)), _O_WRONLY);
+    SetLastError(0);
+    errno = 0;
+    const bool refused = fd < 0 || _write(fd, "70014\r\n", 7) != 7;
+    const DWORD error = GetLastError();
+    const int c_error = errno;
+    _close(fd);
+    for (HANDLE h : held)
+        CloseHandle(h);
+    if (!refused)
+        broken("a full pipe took a line");
+    return error != 0 ? static_cast<apr_status_t>(APR_FROM_OS_ERROR(error))
+                      : c_error;
+}
+
+// The reason that Windows refuses a write on a console's input.
+apr_status_t console_input_reason()
+{
+    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    DWORD n;
+    if (input == INVALID_HANDLE_VALUE ||
+        WriteConsoleW(input, L"x", 1, &n, nullptr))
+        broken("a console's input took a write, or there is none");
+    const DWORD error = GetLastError();
+    CloseHandle(input);
+    return static_cast<apr_status_t>(APR_FROM_OS_ERROR(error));
+}
+
+} // namespace
+
+apr_status_t refusal(stream how)
+{
+    switch (how) {
+    case stream::closed:
+    case stream::invalid_handle:
+    case stream::stale_handle:
+        return EBADF;
+    // Windows names the reason itself, where the C runtime's errno would
+    // say less (or, for a pipe, something else).
+    case stream::read_only:
+        return APR_FROM_OS_ERROR(ERROR_ACCESS_DENIED);
+    case stream::full_device:
+        return APR_FROM_OS_ERROR(ERROR_DISK_FULL);
+    case stream::broken_pipe:
+        return APR_FROM_OS_ERROR(ERROR_NO_DATA);
+    case stream::full_pipe:
+        return full_pipe_reason();
+    case stream::console_input:
+        return console_input_reason();
+    default:
+        broken("no write to such a stream is refused here");
+    }
+}
+
+fs::path make_scratch()
+{
+    const fs::path base = fs::temp_directory_path();
+    for (unsigned n = 0; n < 1000; ++n) {
+        fs::path dir =
+            base / ("cli_test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                    std::to_string(n));
+        std::error_code ec;
+        if (fs::create_directory(dir, ec))
+            return dir;
+    }
+    broken("cannot make a scratch folder in %s", utf8(base).c_str());
+}
+
+const char *lacks(need what)
+{
+    switch (what) {
+    case need::byte_arguments:
+        return "Windows passes arguments as UTF-16";
+    case need::failing_syscall:
+        return "no --fail-syscall fixture given: tests/fail_syscall of a "
+               "native Linux build";
+    default:
+        return nullptr;
+    }
+}
+
+const char *cannot_give(stream how)
+{
+    switch (how) {
+    case stream::terminal:
+        return "no pty on Windows";
+    case stream::full_device:
+        return under_wine() ? nullptr : "no /dev/full on Windows";
+    default:
+        return nullptr;
+    }
+}
+
+// The fixture stands in for APR's DLL beside a copy of the program, the
+// real one beside it as apr-real.dll.  The name, given outside ASCII, must
+// come out whole although APR has not rebuilt the arguments.
+void fail_apr_start(launch &l, const fs::path &fixture, const fs::path &scratch)
+{
+    const fs::path dir = scratch / "start-up";
+    std::error_code ec;
+    if (!fs::exists(dir)) {
+        fs::create_directory(dir, ec);
+        for (const auto &[from, to] :
+             {std::pair{l.program, dir / l.program.filename()},
+              std::pair{fixture, dir / "libapr-1.dll"},
+              std::pair{l.program.parent_path() / "libapr-1.dll",
+                        dir / "apr-real.dll"}})
+            if (!ec)
+                fs::copy_file(from, to, ec);
+        if (ec)
+            broken("cannot set up %s: %s", utf8(dir).c_str(),
+                   ec.message().c_str());
+    }
+    l.program = dir / l.program.filename();
+    if (!l.argv.empty())
+        l.argv[0] = name_outside_ascii;
+}
+
+bool on_path(const std::string &)
+{
+    return true; // no checker runs on Windows; run() says so
+}
+
+} // namespace platform
