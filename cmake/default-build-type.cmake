@@ -5,3 +5,9 @@ if(NOT multi_config AND NOT CMAKE_BUILD_TYPE)
     set_property(CACHE CMAKE_BUILD_TYPE PROPERTY STRINGS
         Debug Release RelWithDebInfo MinSizeRel)
 endif()
+
+# codexplain_given_flags: the C++ flags that the user or packager gave for
+# this build type, which the build's own choices leave standing.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" codexplain_config)
+set(codexplain_given_flags
+    "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${codexplain_config}}")

@@ -1,12 +1,36 @@
-# codexplain_harden(TARGET): what Debian's hardening=+all gives a program,
-# on ELF systems with GCC or clang: a position-independent executable,
-# fortified C library calls (in optimised builds: the checks need -O),
-# stack protection, and relocations read-only and bound at start-up.
-# Flags that a packager passes for the same thing are left to stand.
-option(CODEXPLAIN_HARDENING "Build codexplain hardened (PIE, fortify, stack protector, relro, bindnow)" ON)
-if(CODEXPLAIN_HARDENING AND NOT WIN32 AND NOT APPLE)
+# codexplain_harden(TARGET): what Debian's dpkg gives a package's programs
+# (hardening=+all in Debian 12, and by default from Debian 13 on), on ELF
+# systems with GCC or clang: a position-independent executable, fortified
+# C library calls (in optimised builds: the checks need -O), stack
+# protection, stack-clash protection, control-flow protection (x86:
+# -fcf-protection; arm64: -mbranch-protection=standard), and relocations
+# read-only and bound at start-up.  A flag that the compiler refuses is
+# left out; one that a packager passes for the same thing is left to stand.
+# On Windows nothing is added: the program carries the linker's defaults.
+option(CODEXPLAIN_HARDENING "Build codexplain hardened (PIE, fortify, stack protector, stack clash, control flow, relro, bindnow)" ON)
+set(codexplain_hardening_flags "")
+if(CODEXPLAIN_HARDENING AND NOT WIN32 AND NOT APPLE
+        AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     include(CheckPIESupported)
+    include(CheckCXXCompilerFlag)
     check_pie_supported()
+    # FLAG, unless the given flags already say PATTERN.
+    foreach(pair
+            "-fstack-protector-strong|-f(no-)?stack-protector"
+            "-fstack-clash-protection|-f(no-)?stack-clash-protection"
+            "-fcf-protection|-f(no-)?cf-protection"
+            "-mbranch-protection=standard|-mbranch-protection")
+        string(REPLACE "|" ";" pair "${pair}")
+        list(GET pair 0 flag)
+        list(GET pair 1 pattern)
+        string(MAKE_C_IDENTIFIER "CODEXPLAIN_TAKES${flag}" takes)
+        if(NOT codexplain_given_flags MATCHES "${pattern}")
+            check_cxx_compiler_flag("${flag}" ${takes})
+            if(${takes})
+                list(APPEND codexplain_hardening_flags "${flag}")
+            endif()
+        endif()
+    endforeach()
 endif()
 
 function(codexplain_harden target)
@@ -15,14 +39,10 @@ function(codexplain_harden target)
         return()
     endif()
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-    set(given "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
-    if(NOT given MATCHES "_FORTIFY_SOURCE")
+    if(NOT codexplain_given_flags MATCHES "_FORTIFY_SOURCE")
         target_compile_definitions(${target} PRIVATE
             $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
     endif()
-    if(NOT given MATCHES "-f(no-)?stack-protector")
-        target_compile_options(${target} PRIVATE -fstack-protector-strong)
-    endif()
+    target_compile_options(${target} PRIVATE ${codexplain_hardening_flags})
     target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
 endfunction()

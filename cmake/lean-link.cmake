@@ -15,11 +15,8 @@
 # linked the ordinary way.  CODEXPLAIN_LEAN_LINKED says which, and
 # CODEXPLAIN_SANITIZED whether sanitizer flags are given, for the tests.
 option(CODEXPLAIN_LEAN_LINK "Link codexplain without the C++ library" ON)
-string(TOUPPER "${CMAKE_BUILD_TYPE}" codexplain_config)
-set(codexplain_cxx_flags
-    "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${codexplain_config}}")
 string(REGEX MATCH "-fsanitize=" CODEXPLAIN_SANITIZED
-    "${CMAKE_C_FLAGS} ${codexplain_cxx_flags} ${CMAKE_EXE_LINKER_FLAGS}")
+    "${CMAKE_C_FLAGS} ${codexplain_given_flags} ${CMAKE_EXE_LINKER_FLAGS}")
 if(CODEXPLAIN_LEAN_LINK AND NOT MSVC AND NOT CODEXPLAIN_SANITIZED)
     set(CODEXPLAIN_LEAN_LINKED TRUE)
 else()
@@ -34,7 +31,7 @@ macro(codexplain_lean_link target)
         target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
         list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_LINK_LIBRARIES stdc++ m)
         separate_arguments(codexplain_link_flags NATIVE_COMMAND
-            "${codexplain_cxx_flags}")
+            "${codexplain_given_flags}")
         target_link_options(${target} PRIVATE ${codexplain_link_flags})
     else()
         message(STATUS "${target} is linked with the C++ library (CODEXPLAIN_LEAN_LINK=OFF, MSVC, or sanitizer flags)")
