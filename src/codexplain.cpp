@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iterator>
 #ifdef _WIN32
+#include <algorithm>
 #include <cstring>
 #include <io.h>
 #include <windows.h>
@@ -98,17 +99,37 @@ bool write_line(std::FILE *stream, std::initializer_list<piece> pieces)
 #endif
     // Elsewhere one fprintf writes the line (five pieces at most, a number
     // only first): one call, and no other function to bind at start-up.
+    // MinGW's fprintf, though, hands the stream one character at a time,
+    // and the C runtime's stderr is unbuffered: there the line is made
+    // here and written by one fwrite, so that it is one write, never a
+    // part of a line, and another writer cannot land inside it.
     const char *text[5] = {"", "", "", "", ""};
     std::size_t n = 0;
     for (const piece &p : pieces)
         if (p.text != nullptr && n < std::size(text))
             text[n++] = p.text;
     errno = 0;
+#ifdef _WIN32
+    static char line[3 * 32768 + 512]; // any name, as UTF-8, and a text
+    const int length =
+        pieces.begin()->text == nullptr
+            ? std::snprintf(line, sizeof line, "%d%s%s%s%s\n",
+                            pieces.begin()->number, text[0], text[1], text[2],
+                            text[3])
+            : std::snprintf(line, sizeof line, "%s%s%s%s%s\n", text[0], text[1],
+                            text[2], text[3], text[4]);
+    const std::size_t size =
+        length < 0
+            ? 0
+            : std::min(static_cast<std::size_t>(length), sizeof line - 1);
+    return length >= 0 && std::fwrite(line, 1, size, stream) == size;
+#else
     if (const piece &first = *pieces.begin(); first.text == nullptr)
         return std::fprintf(stream, "%d%s%s%s%s\n", first.number, text[0],
                             text[1], text[2], text[3]) >= 0;
     return std::fprintf(stream, "%s%s%s%s%s\n", text[0], text[1], text[2],
                         text[3], text[4]) >= 0;
+#endif
 }
 
 // The reason that a failed write left: the system's own error where it gave
@@ -151,10 +172,17 @@ const char *program_name(int argc, const char *const *args, bool rebuilt)
 }
 
 // atoi's grammar (white space, a sign, digits, the rest ignored), but a
-// value beyond 32 bits is the nearer bound, not undefined.
+// value beyond 32 bits is the nearer bound, not undefined.  (With msvcrt,
+// MinGW's strtoll hands the C runtime's isspace each byte sign-extended,
+// which is undefined for a byte at 0x80 or above; the runtime's own
+// _strtoi64 takes bytes as unsigned, in both runtimes.)
 apr_status_t parse_code(const char *text)
 {
+#ifdef _WIN32
+    const long long value = _strtoi64(text, nullptr, 10);
+#else
     const long long value = std::strtoll(text, nullptr, 10);
+#endif
     return value < INT32_MIN   ? INT32_MIN
            : value > INT32_MAX ? INT32_MAX
                                : static_cast<apr_status_t>(value);
@@ -205,8 +233,12 @@ int main(int argc, char *argv[])
     }
 
     // A report that never reaches its reader is a failure: the write, the
-    // flush and the close of standard output all have to succeed.
+    // flush and the close of standard output all have to succeed, and the
+    // stream's error flag must be clear.  A runtime's fprintf may report a
+    // line whose write failed as written, and its fclose need not report a
+    // flush that failed (Wine's msvcrt does not), so each is asked.
     bool written = report_status(parse_code(args[1]));
+    written = std::fflush(stdout) == 0 && !std::ferror(stdout) && written;
     written = std::fclose(stdout) == 0 && written;
     if (!written)
         return fail(name, "cannot write the report", write_failure_reason());
