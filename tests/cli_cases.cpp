@@ -10,6 +10,15 @@
 #include "cli_test.h"
 #include "oracle.h"
 
+// A text longer than the tool's buffers (200 bytes), in which a cut one
+// byte off shows.
+const std::string long_text = [] {
+    std::string text;
+    for (int n = 0; n < 30; ++n)
+        text += "0123456789";
+    return text;
+}();
+
 const std::string name_outside_ascii =
     "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5\xd1\x80\xd0\xba\xd0\xb0 "
     "\xe6\xbc\xa2\xe5\xad\x97\\codexplain.exe"; // Проверка 漢字
@@ -277,15 +286,28 @@ std::vector<row> cases()
 
         // APR's start-up fails: one line with APR's text, no report,
         // status 1, on a file and on a console.
+        // Each with a status that no default would give; and with the
+        // wrong argument count too, since the start-up comes first.
         {.group = "start-up", .name = "apr_app_initialize-fails",
-         .args = {"70014"}, .want = expect::start_failure, .code = ENOMEM,
+         .args = {"70014"}, .want = expect::start_failure, .code = EACCES,
          .via = fixture::initialize_fails},
         {.group = "start-up", .name = "apr_pool_create_ex-fails",
-         .args = {"70014"}, .want = expect::start_failure, .code = APR_ENOPOOL,
-         .via = fixture::pool_create_fails},
+         .args = {"70014"}, .want = expect::start_failure,
+         .code = APR_EDSOOPEN, .via = fixture::pool_create_fails},
         {.group = "start-up", .name = "apr_app_initialize-fails-on-console",
-         .args = {"70014"}, .want = expect::start_failure, .code = ENOMEM,
+         .args = {"70014"}, .want = expect::start_failure, .code = EACCES,
          .err = stream::console, .via = fixture::initialize_fails},
+        {.group = "start-up", .name = "apr_app_initialize-fails-no-argument",
+         .want = expect::start_failure, .code = EACCES,
+         .via = fixture::initialize_fails},
+
+        // A text longer than the buffers: the report and a failure line
+        // each hold its first 199 bytes.
+        {.group = "long", .name = "long-text-report", .args = {"70014"},
+         .code = 70014, .via = fixture::long_text},
+        {.group = "long", .name = "long-text-failure", .args = {"70014"},
+         .want = expect::write_failure, .out = stream::closed,
+         .via = fixture::long_text},
     };
     // clang-format on
     table.insert(table.end(), std::begin(set_up_rows), std::end(set_up_rows));
@@ -304,7 +326,7 @@ unsigned needs_of(const row &r)
     if (r.via == fixture::write_fails || r.via == fixture::close_fails)
         needs |= need::failing_syscall;
     if (r.via == fixture::initialize_fails ||
-        r.via == fixture::pool_create_fails)
+        r.via == fixture::pool_create_fails || r.via == fixture::long_text)
         needs |= need::failing_start;
     if (r.err == stream::closed)
         needs |= need::no_stderr;
@@ -364,10 +386,17 @@ const char *reason_for(need what, const row &r, const run_setting &s)
     }
 }
 
-std::string report_line(apr_status_t code)
+// APR's text for CODE as the tool's 200-byte buffer holds it, or under
+// the long-text fixture that text's first 199 bytes.
+std::string text_of(const row &r, apr_status_t code)
 {
-    return std::to_string(code) + ": " + expected_text(code) +
-           platform::line_end;
+    return r.via == fixture::long_text ? long_text.substr(0, 199)
+                                       : expected_text(code);
+}
+
+std::string report_line(const row &r, apr_status_t code)
+{
+    return std::to_string(code) + ": " + text_of(r, code) + platform::line_end;
 }
 
 // A line of APR's text around NAME (UTF-8), as a reader of HOW gets it:
@@ -462,6 +491,10 @@ launch set_up(const row &r, const run_setting &s)
                                      : "apr_pool_create_ex"));
         l.environment.push_back("FAIL_APR_STATUS=" + std::to_string(r.code));
         break;
+    case fixture::long_text:
+        platform::fail_apr_start(l, s.fail_apr_start, s.scratch);
+        l.environment.push_back("FAIL_APR_TEXT=" + long_text);
+        break;
     }
     return l;
 }
@@ -473,7 +506,7 @@ outcome expected(const row &r, const launch &l)
     const std::string end = platform::line_end;
     switch (r.want) {
     case expect::report:
-        return {platform::shown(report_line(r.code), r.out), "", 0};
+        return {platform::shown(report_line(r, r.code), r.out), "", 0};
     case expect::literal:
         return {platform::shown(r.text + end, r.out), "", 0};
     case expect::usage:
@@ -485,13 +518,13 @@ outcome expected(const row &r, const launch &l)
             r.via == fixture::write_fails || r.via == fixture::close_fails;
         const apr_status_t reason =
             failed_call ? EIO : platform::refusal(r.out);
-        return {r.via == fixture::close_fails
-                    ? platform::shown(report_line(r.code), r.out)
-                    : "",
-                line_on(r.err, "", name,
-                        ": cannot write the report: " + expected_text(reason) +
-                            end),
-                1};
+        return {
+            r.via == fixture::close_fails
+                ? platform::shown(report_line(r, r.code), r.out)
+                : "",
+            line_on(r.err, "", name,
+                    ": cannot write the report: " + text_of(r, reason) + end),
+            1};
     }
     case expect::start_failure:
         return {"",
@@ -500,7 +533,7 @@ outcome expected(const row &r, const launch &l)
                             (r.via == fixture::initialize_fails
                                  ? "apr_app_initialize"
                                  : "apr_pool_create_ex") +
-                            ": " + expected_text(r.code) + end),
+                            ": " + text_of(r, r.code) + end),
                 1};
     }
     broken("a row expects nothing");

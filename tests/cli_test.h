@@ -161,6 +161,7 @@ enum class fixture {
     close_fails,       // the close of descriptor 1, with EIO
     initialize_fails,  // apr_app_initialize, with the row's code
     pool_create_fails, // apr_pool_create_ex, with the row's code
+    long_text,         // apr_strerror gives a text longer than any buffer
 };
 
 struct row {

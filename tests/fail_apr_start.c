@@ -4,12 +4,13 @@
  *
  *     FAIL_APR_CALL=apr_app_initialize|apr_pool_create_ex
  *     FAIL_APR_STATUS=the status that call returns
+ *     FAIL_APR_TEXT=the text that apr_strerror gives for every code
  *
- * On Unix it is preloaded (LD_PRELOAD), and every other call goes on to
- * the real APR.  On Windows it is a stand-in libapr-1.dll beside the
- * program, with the real one beside it as apr-real.dll; it defines the
- * three calls that the program makes, and passes the third,
- * apr_strerror, on to the real one.  APR's own
+ * The three calls that the program makes are defined here, and go on to
+ * the real APR where they are not made to fail.  On Unix it is preloaded
+ * (LD_PRELOAD), and every other call goes to the real APR itself.  On
+ * Windows it is a stand-in libapr-1.dll beside the program, with the real
+ * one beside it as apr-real.dll.  APR's own
  * start-up creates its global pool through apr_pool_create_ex too; only
  * the caller's calls, after apr_app_initialize has returned, are made to
  * fail.
@@ -89,14 +90,25 @@ apr_pool_create_ex(apr_pool_t **pool, apr_pool_t *parent,
     return call(pool, parent, abort_fn, allocator);
 }
 
-#ifdef _WIN32
-/* Preloaded, the real APR gives the rest; a stand-in has to. */
+/* FAIL_APR_TEXT, where set, is the text of every code, cut to the
+ * caller's buffer as APR cuts its own (apr_cpystrn). */
 APR_DECLARE(char *)
 apr_strerror(apr_status_t code, char *buf, apr_size_t size)
 {
     char *(*call)(apr_status_t, char *, apr_size_t);
+    const char *text = getenv("FAIL_APR_TEXT");
 
+    if (text != NULL) {
+        size_t n = strlen(text);
+
+        if (size == 0)
+            return buf;
+        if (n > size - 1)
+            n = size - 1;
+        memcpy(buf, text, n);
+        buf[n] = '\0';
+        return buf;
+    }
     *(void **)&call = real("apr_strerror");
     return call(code, buf, size);
 }
-#endif
