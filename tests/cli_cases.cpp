@@ -254,15 +254,22 @@ std::vector<row> cases()
         // screen shows APR's ANSI text as the letters it stands for.  Each
         // line reads back exactly, blanks and line end included, on its own
         // stream: the report (720005 ends in two blanks), a negative code,
-        // the usage line with a name longer than one piece (256 bytes, cut
-        // between characters), the same through a handle that may only
-        // write, and a failure line with a name outside ASCII.
+        // the lowest code (its number fills its own buffer), the usage line
+        // with a name longer than one piece (256 bytes, cut between
+        // characters) and with one longer than the wide buffer, the same
+        // through a handle that may only write, and a failure line with a
+        // name outside ASCII.
         {.group = "console", .name = "console-report", .args = {"720005"},
          .code = 720005, .out = stream::console},
         {.group = "console", .name = "console-negative", .args = {"-1"},
          .code = -1, .out = stream::console},
+        {.group = "console", .name = "console-lowest",
+         .args = {"-2147483648"}, .code = INT32_MIN, .out = stream::console},
         {.group = "console", .name = "console-usage-long-name",
          .want = expect::usage, .as = name_as::long_name,
+         .err = stream::console},
+        {.group = "console", .name = "console-usage-longer-name",
+         .want = expect::usage, .as = name_as::longer_name,
          .err = stream::console},
         {.group = "console", .name = "console-write-only",
          .want = expect::usage, .as = name_as::wide,
@@ -443,6 +450,10 @@ launch set_up(const row &r, const run_setting &s)
         l.argv[0] = name;
         break;
     }
+    case name_as::longer_name:
+        l.argv[0] = "x" + std::string(999, 'y');
+        l.argv[0].replace(1, 1, "\xce\xbb"); // λ, then 998 ASCII letters
+        break;
     case name_as::wide:
         l.argv[0] = name_outside_ascii;
         break;

@@ -152,7 +152,15 @@ enum class expect {
 
 // Which name the program is run as: its path as given, another name,
 // none at all, or names that test how a name is written.
-enum class name_as { program, other, not_ascii_copy, none, long_name, wide };
+enum class name_as {
+    program,
+    other,
+    not_ascii_copy,
+    none,
+    long_name,   // 481 bytes: longer than a 256-byte piece
+    longer_name, // 1,000 letters: more than a 512-unit wide buffer
+    wide
+};
 
 // A fixture that makes one call fail.
 enum class fixture {
