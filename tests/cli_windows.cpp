@@ -482,9 +482,6 @@ const char *lacks(need what)
     switch (what) {
     case need::byte_arguments:
         return "Windows passes arguments as UTF-16";
-    case need::failing_syscall:
-        return "no --fail-syscall fixture given: tests/fail_syscall of a "
-               "native Linux build";
     default:
         return nullptr;
     }
