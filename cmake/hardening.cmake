@@ -14,12 +14,17 @@ if(CODEXPLAIN_HARDENING AND NOT WIN32 AND NOT APPLE
     include(CheckPIESupported)
     include(CheckCXXCompilerFlag)
     check_pie_supported()
-    # FLAG, unless the given flags already say PATTERN.
-    foreach(pair
-            "-fstack-protector-strong|-f(no-)?stack-protector"
-            "-fstack-clash-protection|-f(no-)?stack-clash-protection"
-            "-fcf-protection|-f(no-)?cf-protection"
-            "-mbranch-protection=standard|-mbranch-protection")
+    # FLAG, unless the given flags already say PATTERN.  Control flow is
+    # the processor's own (clang takes the other's flag, and ignores it).
+    set(pairs
+        "-fstack-protector-strong|-f(no-)?stack-protector"
+        "-fstack-clash-protection|-f(no-)?stack-clash-protection")
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+        list(APPEND pairs "-fcf-protection|-f(no-)?cf-protection")
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+        list(APPEND pairs "-mbranch-protection=standard|-mbranch-protection")
+    endif()
+    foreach(pair IN LISTS pairs)
         string(REPLACE "|" ";" pair "${pair}")
         list(GET pair 0 flag)
         list(GET pair 1 pattern)

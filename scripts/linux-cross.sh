@@ -3,8 +3,9 @@
 # architecture (arm64, armhf, ...) and run its whole test suite under
 # qemu-user.
 #
-# Installs what is missing (the cross compiler, qemu-user, dpkg-dev: as
-# root, else through sudo).  Debian's own libapr1, libapr1-dev and what
+# Installs what is missing (the cross compiler, qemu-user, dpkg-dev, and
+# gcc for a test fixture that runs on this machine: as root, else through
+# sudo).  Debian's own libapr1, libapr1-dev and what
 # they and the test programs need at run time (libuuid1, libc6,
 # libstdc++6, libgcc-s1) for ARCH are downloaded through a private apt
 # configuration (scripts/private-apt) and unpacked into a private sysroot,
@@ -128,9 +129,13 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "\${rpath_link}")
 set(CMAKE_CROSSCOMPILING_EMULATOR "$(command -v "$qemu")" -L "$sysroot")
 CMAKE
 
+# The fixture that makes a write or a close fail acts on qemu's own calls
+# for the program, so it is built for this machine.
+gcc -O2 -o "$deps/fail_syscall" "$src/tests/fail_syscall.c"
 cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$deps/toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCODEXPLAIN_HOST_FAIL_SYSCALL="$deps/fail_syscall"
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --no-tests=error
 echo "linux-cross.sh: $build/codexplain runs on $arch"

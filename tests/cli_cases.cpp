@@ -2,6 +2,7 @@
 // each needs, how it is set up and what it must give.  The expected texts
 // come from the rules and from APR in this process, never from the program.
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,16 @@ const std::string long_text = [] {
         text += "0123456789";
     return text;
 }();
+
+// The size that a file may grow to under the file-size fixtures: less than
+// any report line.  (Windows, which has neither the limit nor the signal,
+// skips them.)
+constexpr std::size_t file_size_limit = 10;
+#ifdef SIGXFSZ
+constexpr int size_signal = SIGXFSZ;
+#else
+constexpr int size_signal = 0;
+#endif
 
 const std::string name_outside_ascii =
     "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5\xd1\x80\xd0\xba\xd0\xb0 "
@@ -315,6 +326,18 @@ std::vector<row> cases()
         {.group = "long", .name = "long-text-failure", .args = {"70014"},
          .want = expect::write_failure, .out = stream::closed,
          .via = fixture::long_text},
+
+        // A file that may grow to 10 bytes only: the write that goes past
+        // it fails with EFBIG where SIGXFSZ is ignored, and the report
+        // fails with its reason (the failure line goes to a pty, which the
+        // limit does not touch); at the signal's default the program ends
+        // by it, the report's first 10 bytes written.
+        {.group = "output", .name = "stdout-file-too-large", .args = {"70014"},
+         .want = expect::write_failure, .code = 70014, .err = stream::terminal,
+         .via = fixture::file_too_large},
+        {.group = "output", .name = "stdout-file-too-large-signal",
+         .args = {"70014"}, .want = expect::cut_by_signal, .code = 70014,
+         .err = stream::terminal, .via = fixture::file_too_large_signal},
     };
     // clang-format on
     table.insert(table.end(), std::begin(set_up_rows), std::end(set_up_rows));
@@ -337,6 +360,9 @@ unsigned needs_of(const row &r)
         needs |= need::failing_start;
     if (r.err == stream::closed)
         needs |= need::no_stderr;
+    if (r.via == fixture::file_too_large ||
+        r.via == fixture::file_too_large_signal)
+        needs |= need::size_limit;
     return needs;
 }
 
@@ -348,6 +374,7 @@ const char *syscall_fixture_refusal(const run_setting &s)
     if (!refusal) {
         run_setting plain = s;
         plain.checker.clear();
+        plain.qemu_user = false;
         const outcome o = platform::run(
             {s.fail_syscall, {s.fail_syscall.string(), "--check"}}, plain);
         if (o.status != 0 && o.status != exit_skipped)
@@ -366,15 +393,14 @@ const char *reason_for(need what, const row &r, const run_setting &s)
     case need::resolver_texts:
         return "the resolver's texts are known for glibc";
     case need::program_name:
-        return !checked ? nullptr
-               : r.as == name_as::none
-                   ? "a checker or emulator needs a program name"
-                   : "a checker or emulator chooses argv[0] itself";
+        return !checked || s.qemu_user ? nullptr
+               : r.as == name_as::none ? "a checker needs a program name"
+                                       : "a checker chooses argv[0] itself";
     case need::failing_syscall:
-        return checked ? "a checker or emulator runs the program"
-               : s.fail_syscall.empty()
+        return s.fail_syscall.empty()
                    ? "no --fail-syscall fixture given: tests/fail_syscall of "
-                     "a native Linux build"
+                     "a native Linux build, or for qemu-user one built for "
+                     "the machine that runs it"
                    : syscall_fixture_refusal(s);
     case need::no_stderr:
         // (valgrind does not start without a standard error for itself.)
@@ -382,6 +408,10 @@ const char *reason_for(need what, const row &r, const run_setting &s)
                    ? "valgrind reports on standard error, which this case "
                      "closes"
                    : nullptr;
+    case need::size_limit:
+        return checked && s.checker[0].find("valgrind") != std::string::npos
+                   ? "valgrind writes files of its own, which the limit cuts"
+                   : platform::lacks(what);
     case need::failing_start:
         return s.fail_apr_start.empty()
                    ? "no --fail-apr-start fixture given: "
@@ -423,7 +453,7 @@ const char *skip_reason(const row &r, const run_setting &s)
         if (const char *reason = platform::cannot_give(how))
             return reason;
     const unsigned needs = needs_of(r);
-    for (unsigned bit = 1; bit <= need::no_stderr; bit <<= 1)
+    for (unsigned bit = 1; bit <= need::size_limit; bit <<= 1)
         if (needs & bit)
             if (const char *reason = reason_for(need(bit), r, s))
                 return reason;
@@ -506,6 +536,11 @@ launch set_up(const row &r, const run_setting &s)
         platform::fail_apr_start(l, s.fail_apr_start, s.scratch);
         l.environment.push_back("FAIL_APR_TEXT=" + long_text);
         break;
+    case fixture::file_too_large:
+    case fixture::file_too_large_signal:
+        l.size_limit = file_size_limit;
+        l.size_signal_ignored = r.via == fixture::file_too_large;
+        break;
     }
     return l;
 }
@@ -524,15 +559,19 @@ outcome expected(const row &r, const launch &l)
         return {"", line_on(r.err, "Usage: ", name, " apr-error-code" + end),
                 1};
     case expect::write_failure: {
-        // A refused close comes after the line was written.
+        // A refused close comes after the line was written, a write past
+        // the file's limit after the bytes that fitted.
         const bool failed_call =
             r.via == fixture::write_fails || r.via == fixture::close_fails;
-        const apr_status_t reason =
-            failed_call ? EIO : platform::refusal(r.out);
+        const bool too_large = r.via == fixture::file_too_large;
+        const apr_status_t reason = failed_call ? EIO
+                                    : too_large ? EFBIG
+                                                : platform::refusal(r.out);
         return {
             r.via == fixture::close_fails
                 ? platform::shown(report_line(r, r.code), r.out)
-                : "",
+            : too_large ? report_line(r, r.code).substr(0, file_size_limit)
+                        : "",
             line_on(r.err, "", name,
                     ": cannot write the report: " + text_of(r, reason) + end),
             1};
@@ -546,6 +585,9 @@ outcome expected(const row &r, const launch &l)
                                  : "apr_pool_create_ex") +
                             ": " + text_of(r, r.code) + end),
                 1};
+    case expect::cut_by_signal:
+        return {report_line(r, r.code).substr(0, file_size_limit), "",
+                128 + size_signal};
     }
     broken("a row expects nothing");
 }

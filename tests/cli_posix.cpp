@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +126,8 @@ struct streams {
         }
         case stream::terminal:
             // (It holds a few kilobytes, and a line is less.)
+            if (terminal >= 0)
+                broken("only one stream of a run can be a pty here");
             terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
             if (terminal < 0 || grantpt(terminal) != 0 ||
                 unlockpt(terminal) != 0 || ptsname(terminal) == nullptr)
@@ -169,15 +173,29 @@ std::vector<char *> pointers(std::vector<std::string> &words)
 
 outcome run(const launch &l, const run_setting &s)
 {
-    // A checker or a fixture runs the program by its path, as argv[0].
-    std::vector<std::string> words = s.checker;
-    words.insert(words.end(), l.through.begin(), l.through.end());
+    // A fixture runs the checker, so that what it does acts on the checker
+    // too (an emulator makes the program's calls itself); the checker runs
+    // the program by its path.  qemu-user hands the program its own
+    // environment, but LD_PRELOAD would act on qemu itself, so that goes
+    // by -E (which splits at commas, and a library's name here has none);
+    // and -0 gives the program its argv[0], an empty one for an empty
+    // vector.
+    std::vector<std::string> words = l.through, settings;
+    words.insert(words.end(), s.checker.begin(), s.checker.end());
+    for (const std::string &e : l.environment)
+        if (s.qemu_user && e.rfind("LD_PRELOAD=", 0) == 0)
+            words.insert(words.end(), {"-E", e});
+        else
+            settings.push_back(e);
+    if (s.qemu_user)
+        words.insert(words.end(), {"-0", l.argv.empty() ? "" : l.argv[0]});
     const bool direct = words.empty();
     if (direct)
         words = l.argv;
-    else if (!l.argv.empty()) {
+    else {
         words.push_back(l.program);
-        words.insert(words.end(), l.argv.begin() + 1, l.argv.end());
+        if (!l.argv.empty())
+            words.insert(words.end(), l.argv.begin() + 1, l.argv.end());
     }
     const std::string file = direct ? l.program.string() : words[0];
 
@@ -190,16 +208,49 @@ outcome run(const launch &l, const run_setting &s)
     io.give(l.out, 1, out_file);
     io.give(l.err, 2, err_file);
 
-    std::vector<std::string> env = environment_with(l.environment);
+    std::vector<std::string> env = environment_with(settings);
     std::vector<char *> argv = pointers(words), envp = pointers(env);
     std::fflush(nullptr);
+    // A file-size limit passes to the program as the runner's own soft
+    // limit (and no core file), an ignored SIGXFSZ as the runner's own
+    // ignored signal, which stays ignored across exec: both only while it
+    // starts.  Otherwise SIGXFSZ is at its default for the program.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t xfsz;
+    sigemptyset(&xfsz);
+    sigaddset(&xfsz, SIGXFSZ);
+    struct rlimit size_was {
+    }, core_was{};
+    struct sigaction xfsz_was {};
+    if (l.size_limit > 0) {
+        getrlimit(RLIMIT_FSIZE, &size_was);
+        getrlimit(RLIMIT_CORE, &core_was);
+        const rlimit size = {l.size_limit, size_was.rlim_max},
+                     core = {0, core_was.rlim_max};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0 ||
+            setrlimit(RLIMIT_CORE, &core) != 0)
+            broken("setrlimit: %s", std::strerror(errno));
+        if (l.size_signal_ignored) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigaction(SIGXFSZ, &ignore, &xfsz_was);
+        } else {
+            posix_spawnattr_setsigdefault(&attr, &xfsz);
+            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        }
+    }
     pid_t pid;
     // A checker named without a path is looked for on the PATH.
-    const int error = s.checker.empty()
-                          ? posix_spawn(&pid, file.c_str(), &io.actions,
-                                        nullptr, argv.data(), envp.data())
-                          : posix_spawnp(&pid, file.c_str(), &io.actions,
-                                         nullptr, argv.data(), envp.data());
+    const int error = posix_spawnp(&pid, file.c_str(), &io.actions, &attr,
+                                   argv.data(), envp.data());
+    if (l.size_limit > 0) {
+        setrlimit(RLIMIT_FSIZE, &size_was);
+        setrlimit(RLIMIT_CORE, &core_was);
+        if (l.size_signal_ignored)
+            sigaction(SIGXFSZ, &xfsz_was, nullptr);
+    }
+    posix_spawnattr_destroy(&attr);
     if (error != 0)
         broken("cannot run %s: %s", file.c_str(), std::strerror(error));
     int status = 0;
@@ -207,16 +258,19 @@ outcome run(const launch &l, const run_setting &s)
         broken("waitpid: %s", std::strerror(errno));
     if (WIFEXITED(status) && WEXITSTATUS(status) == exit_broken &&
         !l.through.empty())
-        broken("the fixture %s failed", file.c_str());
+        broken("%s ended with status %d: the fixture could not act, or a "
+               "checker that it ran found an error",
+               file.c_str(), exit_broken);
 
-    std::string out = read_file(out_file);
+    std::string out = read_file(out_file), err = read_file(err_file);
     if (io.terminal >= 0) {
         fcntl(io.terminal, F_SETFL, O_NONBLOCK);
         char buf[4096];
+        std::string &shown = l.out == stream::terminal ? out : err;
         for (ssize_t n; (n = read(io.terminal, buf, sizeof buf)) > 0;)
-            out.append(buf, static_cast<std::size_t>(n));
+            shown.append(buf, static_cast<std::size_t>(n));
     }
-    return {out, read_file(err_file),
+    return {out, err,
             WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
@@ -260,11 +314,11 @@ void fail_apr_start(launch &l, const fs::path &fixture, const fs::path &)
 {
     const char *library_path = std::getenv("LD_LIBRARY_PATH");
     const char *asan = std::getenv("ASAN_OPTIONS");
-    l.environment.push_back(
-        "LD_LIBRARY_PATH=" + fixture.parent_path().string() +
-        (library_path != nullptr && *library_path != '\0'
-             ? ":" + std::string(library_path)
-             : ""));
+    std::string search = "LD_LIBRARY_PATH=";
+    search += fixture.parent_path().string();
+    if (library_path != nullptr && *library_path != '\0')
+        search.append(":").append(library_path);
+    l.environment.push_back(search);
     l.environment.push_back("LD_PRELOAD=" + fixture.filename().string());
     // AddressSanitizer's runtime, when built in, wants to come before any
     // preloaded library.

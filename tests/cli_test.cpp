@@ -17,7 +17,8 @@
 //   --fail-syscall  the fixture that makes a write or a close fail
 //              (native Linux: tests/fail_syscall of the build)
 //   --with     runs PROGRAM through CHECKER (valgrind and its options, or
-//              an emulator such as qemu-user)
+//              an emulator such as qemu-user; one whose file is named
+//              qemu-* is given the program's name and its preload too)
 //   --text     only prints APR's text for CODE in UTF-8, as a console shows
 //              it (for tests/language.cmake, to see that a locale took, and
 //              for the expected text of a new literal case)
@@ -181,6 +182,9 @@ int main(int argc, char *argv[])
                 s.checker.push_back(args[i]);
             if (i == argc || s.checker.empty())
                 broken("--with needs a checker and a closing --");
+            s.qemu_user =
+                fs::path(s.checker[0]).filename().string().rfind("qemu-", 0) ==
+                0;
         } else {
             break;
         }

@@ -68,6 +68,7 @@ enum need : unsigned {
     failing_syscall = 32, // --fail-syscall, able to filter here
     failing_start = 64,   // --fail-apr-start
     no_stderr = 128,      // the program starts with descriptor 2 closed
+    size_limit = 256,     // a limit on the size of the files it writes
 };
 
 // One run of the program.
@@ -77,6 +78,8 @@ struct launch {
     stream out = stream::file, err = stream::file;
     std::vector<std::string> environment{}; // NAME=VALUE beside the runner's
     std::vector<std::string> through{};     // a fixture that runs the program
+    std::size_t size_limit = 0;       // bytes a file may grow to, where not 0
+    bool size_signal_ignored = false; // SIGXFSZ, under that limit
 };
 
 struct outcome {
@@ -90,6 +93,8 @@ struct run_setting {
     fs::path program; // as given, made absolute
     std::string name; // the name it sees for itself, run as program
     std::vector<std::string> checker;
+    bool qemu_user = false; // the checker names the program by -0, and sets
+                            // its loader's LD_PRELOAD by -E
     fs::path fail_apr_start, fail_syscall;
     fs::path scratch;
 };
@@ -110,9 +115,9 @@ extern const char *const program_file; // the program's file name
 const char *lacks(need what);
 const char *cannot_give(stream how);
 
-// Runs L (through the run's checker, where one is given), its streams'
-// files in the scratch folder.  A stream that cannot be given is a broken
-// harness.
+// Runs L (through the run's checker, where one is given, and L's fixture
+// around both), its streams' files in the scratch folder.  A stream that cannot
+// be given is a broken harness.
 outcome run(const launch &l, const struct run_setting &s);
 
 // The reason that a write to a stream of that kind is refused.
@@ -147,7 +152,8 @@ enum class expect {
     literal,       // the report line as documentation gives it
     usage,         // the usage line on standard error, status 1
     write_failure, // "NAME: cannot write the report: REASON", status 1
-    start_failure  // "NAME: CALL: REASON" (a start-up call), status 1
+    start_failure, // "NAME: CALL: REASON" (a start-up call), status 1
+    cut_by_signal  // the report's first bytes, then the end by SIGXFSZ
 };
 
 // Which name the program is run as: its path as given, another name,
@@ -165,11 +171,13 @@ enum class name_as {
 // A fixture that makes one call fail.
 enum class fixture {
     none,
-    write_fails,       // the write to descriptor 1, with EIO
-    close_fails,       // the close of descriptor 1, with EIO
-    initialize_fails,  // apr_app_initialize, with the row's code
-    pool_create_fails, // apr_pool_create_ex, with the row's code
-    long_text,         // apr_strerror gives a text longer than any buffer
+    write_fails,           // the write to descriptor 1, with EIO
+    close_fails,           // the close of descriptor 1, with EIO
+    initialize_fails,      // apr_app_initialize, with the row's code
+    pool_create_fails,     // apr_pool_create_ex, with the row's code
+    long_text,             // apr_strerror gives a text longer than any buffer
+    file_too_large,        // stdout's file takes 10 bytes; SIGXFSZ is ignored
+    file_too_large_signal, // the same, with SIGXFSZ at its default
 };
 
 struct row {

@@ -482,6 +482,8 @@ const char *lacks(need what)
     switch (what) {
     case need::byte_arguments:
         return "Windows passes arguments as UTF-16";
+    case need::size_limit:
+        return "Windows sets no limit on the size of a file";
     default:
         return nullptr;
     }

@@ -7,9 +7,12 @@
  *     fail_syscall --check
  *
  * Every other call, and the same call on any other descriptor, goes
- * through.  --check only says whether a filter can be set here: exit 0,
- * or 77 with the reason.  Exit 99: wrong use, or the filter could not be
- * set; 127: PROGRAM could not be run.
+ * through.  PROGRAM without a slash is looked for on the PATH; it may be
+ * a checker or an emulator (qemu-user) that runs the program under test,
+ * since the filter acts on whatever calls it makes for that program.  --check
+ * only says whether a filter can be set here: exit 0, or 77 with the reason.
+ * Exit 99: wrong use, or the filter could not be set; 127: PROGRAM could not be
+ * run.
  */
 #include <errno.h>
 #include <stddef.h>
@@ -73,6 +76,6 @@ int main(int argc, char *argv[])
         fprintf(stderr, "fail_syscall: seccomp: %s\n", strerror(errno));
         return 99;
     }
-    execv(argv[4], argv + 4);
+    execvp(argv[4], argv + 4);
     return 127;
 }

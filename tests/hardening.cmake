@@ -1,9 +1,39 @@
-# cmake -DPROGRAM=FILE -DFORTIFY=ON|OFF -P hardening.cmake: the built
-# program carries the hardening that the build promises, as Debian's own
-# hardening-check reads it from the binary: a position-independent
-# executable, the stack protector, relocations read-only and bound at
-# start-up, and (FORTIFY: an optimised build) fortified calls.  Without
-# hardening-check, a skip ("SKIP: hardening (REASON)").
+# cmake -DPROGRAM=FILE -DFORTIFY=ON|OFF [-DREADELF=FILE -DOBJECTS=FILES
+#       -DCONTROL_FLOW=NOTE] [-DFLAGS_FILE=FILE -DCOMPILE_FLAGS=FLAGS]
+#       -P hardening.cmake
+# The built program carries the hardening that the build promises.  As
+# Debian's own hardening-check reads it from the binary: a position-
+# independent executable, the stack protector, relocations read-only and
+# bound at start-up, and (FORTIFY: an optimised build) fortified calls.
+# As readelf reads the program's objects: control-flow protection, the
+# NOTE that each object must carry.  As the compile line says, in
+# FLAGS_FILE: what no binary shows (stack-clash protection).  Those two
+# come first; then, without hardening-check, a skip ("SKIP: hardening
+# (REASON)").
+if(CONTROL_FLOW)
+    if(NOT READELF)
+        message(FATAL_ERROR "no readelf to read the objects' notes")
+    endif()
+    foreach(object IN LISTS OBJECTS)
+        execute_process(COMMAND "${READELF}" -n "${object}"
+            OUTPUT_VARIABLE notes RESULT_VARIABLE failed)
+        if(failed OR NOT notes MATCHES "${CONTROL_FLOW}")
+            message(FATAL_ERROR "${object} lacks \"${CONTROL_FLOW}\":\n${notes}")
+        endif()
+    endforeach()
+    message(STATUS "hardened: ${CONTROL_FLOW}")
+endif()
+
+if(FLAGS_FILE AND COMPILE_FLAGS)
+    file(STRINGS "${FLAGS_FILE}" line REGEX "^CXX_FLAGS = ")
+    foreach(flag IN LISTS COMPILE_FLAGS)
+        if(NOT " ${line} " MATCHES " ${flag} ")
+            message(FATAL_ERROR "the compile line lacks ${flag}: ${line}")
+        endif()
+    endforeach()
+    message(STATUS "hardened: ${COMPILE_FLAGS} on the compile line")
+endif()
+
 find_program(HARDENING_CHECK hardening-check)
 if(NOT HARDENING_CHECK)
     message("SKIP: hardening (hardening-check is not installed: Debian's devscripts)")
