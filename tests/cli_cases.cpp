@@ -257,6 +257,8 @@ std::vector<row> cases()
          .want = expect::write_failure, .out = stream::full_device},
         {.group = "output", .name = "stdout-full-pipe", .args = {"70014"},
          .want = expect::write_failure, .out = stream::full_pipe},
+        {.group = "output", .name = "stderr-pipe-with-room",
+         .want = expect::usage, .err = stream::pipe_with_room},
         {.group = "output", .name = "stdout-pipe-without-reader",
          .args = {"70014"}, .want = expect::write_failure,
          .out = stream::broken_pipe},
@@ -318,6 +320,17 @@ std::vector<row> cases()
         {.group = "start-up", .name = "apr_app_initialize-fails-no-argument",
          .want = expect::start_failure, .code = EACCES,
          .via = fixture::initialize_fails},
+        // Before APR has rebuilt the arguments, the name comes from the
+        // command line's first word as Windows reads it: unquoted, it ends
+        // at a blank or a tab, and a quote inside it is a letter.
+        {.group = "start-up", .name = "apr_app_initialize-fails-name-before-tab",
+         .args = {"70014"}, .want = expect::start_failure, .code = EACCES,
+         .as = name_as::before_tab, .via = fixture::initialize_fails,
+         .needs = need::command_line},
+        {.group = "start-up", .name = "apr_app_initialize-fails-name-with-quote",
+         .args = {"70014"}, .want = expect::start_failure, .code = EACCES,
+         .as = name_as::with_quote, .via = fixture::initialize_fails,
+         .needs = need::command_line},
 
         // A text longer than the buffers: the report and a failure line
         // each hold its first 199 bytes.
@@ -487,6 +500,9 @@ launch set_up(const row &r, const run_setting &s)
     case name_as::wide:
         l.argv[0] = name_outside_ascii;
         break;
+    case name_as::before_tab:
+    case name_as::with_quote:
+        break; // a command line of its own, below
     case name_as::not_ascii_copy: {
         // A copy of the program (with any DLL beside it) in a folder whose
         // name is not ASCII, run by that path.
@@ -541,6 +557,15 @@ launch set_up(const row &r, const run_setting &s)
         l.size_limit = file_size_limit;
         l.size_signal_ignored = r.via == fixture::file_too_large;
         break;
+    }
+    // A name that only a command line as it stands can give (after the
+    // fixture, which may name the program otherwise).
+    if (r.as == name_as::before_tab || r.as == name_as::with_quote) {
+        l.argv[0] = r.as == name_as::before_tab ? "tabbed" : "with\"quote";
+        l.command_line = l.argv[0];
+        for (std::size_t i = 1; i < l.argv.size(); ++i)
+            l.command_line += (r.as == name_as::before_tab ? "\t" : " ") +
+                              l.argv[i]; // (digits: no quoting needed)
     }
     return l;
 }

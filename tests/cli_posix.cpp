@@ -24,6 +24,7 @@ const char *const line_end = "\n";
 // Linux takes 128 KiB less one byte in one argument.
 const std::size_t longest_arg = 131071;
 const char *const program_file = "codexplain";
+const unsigned pipe_room = 0; // no such stream here
 
 const char *lacks(need what)
 {
@@ -48,6 +49,9 @@ const char *cannot_give(stream how)
         return "Windows' consoles";
     case stream::broken_pipe:
         return "on Unix the write ends the program by SIGPIPE";
+    case stream::pipe_with_room:
+        return "a pipe's room is counted in pages here, and a write that does "
+               "not fit whole is refused whole";
     default:
         return nullptr;
     }

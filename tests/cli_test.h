@@ -48,6 +48,7 @@ enum class stream {
     read_only,
     full_device,
     full_pipe,          // a pipe that takes no more and does not wait
+    pipe_with_room,     // the same, with room for platform::pipe_room bytes
     broken_pipe,        // a pipe whose reader has gone
     terminal,           // a pty, where stdout is line-buffered
     invalid_handle,     // INVALID_HANDLE_VALUE as the standard handle
@@ -78,7 +79,9 @@ struct launch {
     stream out = stream::file, err = stream::file;
     std::vector<std::string> environment{}; // NAME=VALUE beside the runner's
     std::vector<std::string> through{};     // a fixture that runs the program
-    std::size_t size_limit = 0;       // bytes a file may grow to, where not 0
+    std::string command_line{}; // Windows: where set, the command line as it
+                                // stands (UTF-8), not one built from argv
+    std::size_t size_limit = 0; // bytes a file may grow to, where not 0
     bool size_signal_ignored = false; // SIGXFSZ, under that limit
 };
 
@@ -109,6 +112,7 @@ namespace platform {
 extern const char *const line_end;     // what a text-mode line ends with
 extern const std::size_t longest_arg;  // the longest one argument can be
 extern const char *const program_file; // the program's file name
+extern const unsigned pipe_room;       // what stream::pipe_with_room takes
 
 // Why this platform cannot run a case that has NEED, or that puts a stream
 // where HOW says; null where it can.
@@ -165,7 +169,9 @@ enum class name_as {
     none,
     long_name,   // 481 bytes: longer than a 256-byte piece
     longer_name, // 1,000 letters: more than a 512-unit wide buffer
-    wide
+    wide,
+    before_tab, // unquoted, a tab after it (a command line of its own)
+    with_quote  // unquoted, a quote inside it (the same)
 };
 
 // A fixture that makes one call fail.
