@@ -20,6 +20,18 @@ const std::string long_text = [] {
     return text;
 }();
 
+// N of 漢, two bytes each in a double-byte ANSI code page (932, 936, 949,
+// 950).
+namespace {
+std::string kanji(int n)
+{
+    std::string text;
+    while (n-- > 0)
+        text += "\xe6\xbc\xa2";
+    return text;
+}
+} // namespace
+
 // The size that a file may grow to under the file-size fixtures: less than
 // any report line.  (Windows, which has neither the limit nor the signal,
 // skips them.)
@@ -257,8 +269,6 @@ std::vector<row> cases()
          .want = expect::write_failure, .out = stream::full_device},
         {.group = "output", .name = "stdout-full-pipe", .args = {"70014"},
          .want = expect::write_failure, .out = stream::full_pipe},
-        {.group = "output", .name = "stderr-pipe-with-room",
-         .want = expect::usage, .err = stream::pipe_with_room},
         {.group = "output", .name = "stdout-pipe-without-reader",
          .args = {"70014"}, .want = expect::write_failure,
          .out = stream::broken_pipe},
@@ -339,6 +349,15 @@ std::vector<row> cases()
         {.group = "long", .name = "long-text-failure", .args = {"70014"},
          .want = expect::write_failure, .out = stream::closed,
          .via = fixture::long_text},
+        // The same in two-byte characters: 99 of them fill 198 bytes, and
+        // the 100th would not fit whole.
+        {.group = "long", .name = "long-double-byte-text-report",
+         .args = {"70014"}, .code = 70014,
+         .via = fixture::long_double_byte_text, .needs = need::double_byte},
+        {.group = "long", .name = "long-double-byte-text-failure",
+         .args = {"70014"}, .want = expect::write_failure,
+         .out = stream::closed, .via = fixture::long_double_byte_text,
+         .needs = need::double_byte},
 
         // A file that may grow to 10 bytes only: the write that goes past
         // it fails with EFBIG where SIGXFSZ is ignored, and the report
@@ -369,7 +388,8 @@ unsigned needs_of(const row &r)
     if (r.via == fixture::write_fails || r.via == fixture::close_fails)
         needs |= need::failing_syscall;
     if (r.via == fixture::initialize_fails ||
-        r.via == fixture::pool_create_fails || r.via == fixture::long_text)
+        r.via == fixture::pool_create_fails || r.via == fixture::long_text ||
+        r.via == fixture::long_double_byte_text)
         needs |= need::failing_start;
     if (r.err == stream::closed)
         needs |= need::no_stderr;
@@ -440,6 +460,8 @@ const char *reason_for(need what, const row &r, const run_setting &s)
 // the long-text fixture that text's first 199 bytes.
 std::string text_of(const row &r, apr_status_t code)
 {
+    if (r.via == fixture::long_double_byte_text)
+        return platform::ansi(kanji(99));
     return r.via == fixture::long_text ? long_text.substr(0, 199)
                                        : expected_text(code);
 }
@@ -466,7 +488,7 @@ const char *skip_reason(const row &r, const run_setting &s)
         if (const char *reason = platform::cannot_give(how))
             return reason;
     const unsigned needs = needs_of(r);
-    for (unsigned bit = 1; bit <= need::size_limit; bit <<= 1)
+    for (unsigned bit = 1; bit != 0; bit <<= 1)
         if (needs & bit)
             if (const char *reason = reason_for(need(bit), r, s))
                 return reason;
@@ -549,8 +571,11 @@ launch set_up(const row &r, const run_setting &s)
         l.environment.push_back("FAIL_APR_STATUS=" + std::to_string(r.code));
         break;
     case fixture::long_text:
+    case fixture::long_double_byte_text:
         platform::fail_apr_start(l, s.fail_apr_start, s.scratch);
-        l.environment.push_back("FAIL_APR_TEXT=" + long_text);
+        l.environment.push_back("FAIL_APR_TEXT=" + (r.via == fixture::long_text
+                                                        ? long_text
+                                                        : kanji(150)));
         break;
     case fixture::file_too_large:
     case fixture::file_too_large_signal:

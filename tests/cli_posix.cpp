@@ -24,7 +24,6 @@ const char *const line_end = "\n";
 // Linux takes 128 KiB less one byte in one argument.
 const std::size_t longest_arg = 131071;
 const char *const program_file = "codexplain";
-const unsigned pipe_room = 0; // no such stream here
 
 const char *lacks(need what)
 {
@@ -32,6 +31,8 @@ const char *lacks(need what)
     case need::command_line:
         return "only a Windows command line is built from the arguments; "
                "here they pass as they are";
+    case need::double_byte:
+        return "only Windows' ANSI code pages are double-byte";
     default:
         return nullptr;
     }
@@ -49,9 +50,6 @@ const char *cannot_give(stream how)
         return "Windows' consoles";
     case stream::broken_pipe:
         return "on Unix the write ends the program by SIGPIPE";
-    case stream::pipe_with_room:
-        return "a pipe's room is counted in pages here, and a write that does "
-               "not fit whole is refused whole";
     default:
         return nullptr;
     }
@@ -292,6 +290,11 @@ apr_status_t refusal(stream how)
     default:
         broken("no write to such a stream is refused here");
     }
+}
+
+std::string ansi(const std::string &text)
+{
+    return text; // APR's texts are the locale's, and the runner's is UTF-8
 }
 
 // A terminal ends each line with CR LF; a stream that keeps nothing gives

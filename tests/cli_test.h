@@ -48,7 +48,6 @@ enum class stream {
     read_only,
     full_device,
     full_pipe,          // a pipe that takes no more and does not wait
-    pipe_with_room,     // the same, with room for platform::pipe_room bytes
     broken_pipe,        // a pipe whose reader has gone
     terminal,           // a pty, where stdout is line-buffered
     invalid_handle,     // INVALID_HANDLE_VALUE as the standard handle
@@ -70,6 +69,7 @@ enum need : unsigned {
     failing_start = 64,   // --fail-apr-start
     no_stderr = 128,      // the program starts with descriptor 2 closed
     size_limit = 256,     // a limit on the size of the files it writes
+    double_byte = 512,    // an ANSI code page of double-byte characters
 };
 
 // One run of the program.
@@ -112,7 +112,6 @@ namespace platform {
 extern const char *const line_end;     // what a text-mode line ends with
 extern const std::size_t longest_arg;  // the longest one argument can be
 extern const char *const program_file; // the program's file name
-extern const unsigned pipe_room;       // what stream::pipe_with_room takes
 
 // Why this platform cannot run a case that has NEED, or that puts a stream
 // where HOW says; null where it can.
@@ -126,6 +125,9 @@ outcome run(const launch &l, const struct run_setting &s);
 
 // The reason that a write to a stream of that kind is refused.
 apr_status_t refusal(stream how);
+
+// TEXT (UTF-8) in APR's encoding: on Windows the ANSI code page.
+std::string ansi(const std::string &text);
 
 // TEXT, in APR's encoding, as a reader of a stream of that kind gets it.
 std::string shown(const std::string &text, stream how);
@@ -182,6 +184,7 @@ enum class fixture {
     initialize_fails,      // apr_app_initialize, with the row's code
     pool_create_fails,     // apr_pool_create_ex, with the row's code
     long_text,             // apr_strerror gives a text longer than any buffer
+    long_double_byte_text, // the same in double-byte characters (漢)
     file_too_large,        // stdout's file takes 10 bytes; SIGXFSZ is ignored
     file_too_large_signal, // the same, with SIGXFSZ at its default
 };

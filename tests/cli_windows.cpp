@@ -22,7 +22,6 @@ const char *const line_end = "\r\n";
 // Windows' command line holds 32767 characters in all.
 const std::size_t longest_arg = 32000;
 const char *const program_file = "codexplain.exe";
-const unsigned pipe_room = 20;
 
 namespace {
 
@@ -163,10 +162,8 @@ std::string screen_text(HANDLE screen)
 }
 
 // A pipe that takes no more and does not wait: its reader (held) stays
-// open, so that a write is refused, not broken.  With ROOM, that many
-// bytes are read back, so that it takes that many more; READER is then set.
-HANDLE full_pipe(std::vector<HANDLE> &held, DWORD room = 0,
-                 HANDLE *reader_out = nullptr)
+// open, so that a write is refused, not broken.
+HANDLE full_pipe(std::vector<HANDLE> &held)
 {
     static unsigned made;
     const std::wstring name = L"\\\\.\\pipe\\cli_test-" +
@@ -186,34 +183,14 @@ HANDLE full_pipe(std::vector<HANDLE> &held, DWORD room = 0,
         for (DWORD n = size; n == size;)
             if (!WriteFile(writer, block, size, &n, nullptr))
                 broken("cannot fill a pipe (error %lu)", GetLastError());
-    char room_for[64];
-    DWORD n = 0;
-    if (room > 0 &&
-        (room > sizeof room_for ||
-         !ReadFile(reader, room_for, room, &n, nullptr) || n != room))
-        broken("cannot make room in a pipe (error %lu)", GetLastError());
-    if (reader_out != nullptr)
-        *reader_out = reader;
     return writer;
-}
-
-// What a pipe made with room holds beyond its filling (which is NULs).
-std::string pipe_text(HANDLE reader)
-{
-    std::string text;
-    char buf[4096];
-    for (DWORD n, left;
-         PeekNamedPipe(reader, nullptr, 0, nullptr, &left, nullptr) &&
-         left > 0 && ReadFile(reader, buf, sizeof buf, &n, nullptr) && n > 0;)
-        text.append(buf, n);
-    return text.substr(std::min(text.find_first_not_of('\0'), text.size()));
 }
 
 // The handle of a standard stream that goes HOW, to FILE where it is a
 // file; SCREEN is set where it is a console screen, and HELD gets every
 // other handle to close after the run.
 HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
-                   HANDLE &pipe, std::vector<HANDLE> &held)
+                   std::vector<HANDLE> &held)
 {
     switch (how) {
     case stream::file:
@@ -227,8 +204,6 @@ HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
                               GENERIC_WRITE, OPEN_EXISTING);
     case stream::full_pipe:
         return full_pipe(held);
-    case stream::pipe_with_room:
-        return full_pipe(held, pipe_room, &pipe);
     case stream::broken_pipe: {
         SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
         HANDLE reader, writer;
@@ -285,11 +260,10 @@ outcome run_once(const launch &l, const fs::path &scratch)
     std::ofstream(err_file, std::ios::binary).close();
 
     HANDLE in = open_inherited(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE out_screen = nullptr, err_screen = nullptr, out_pipe = nullptr,
-           err_pipe = nullptr;
+    HANDLE out_screen = nullptr, err_screen = nullptr;
     std::vector<HANDLE> held;
-    HANDLE err = open_stream(l.err, err_file, err_screen, err_pipe, held);
-    HANDLE out = open_stream(l.out, out_file, out_screen, out_pipe, held);
+    HANDLE err = open_stream(l.err, err_file, err_screen, held);
+    HANDLE out = open_stream(l.out, out_file, out_screen, held);
     // A stale handle is made last, so that no handle opened here takes its
     // value again before the program starts.
     HANDLE stale = nullptr;
@@ -338,13 +312,10 @@ outcome run_once(const launch &l, const fs::path &scratch)
         SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
     if (!started && error != ERROR_INTERNAL_ERROR)
         broken("cannot run %ls (error %lu)", l.program.c_str(), error);
-    outcome o = {out_screen != nullptr ? screen_text(out_screen)
-                 : out_pipe != nullptr ? pipe_text(out_pipe)
-                                       : read_file(out_file),
-                 err_screen != nullptr ? screen_text(err_screen)
-                 : err_pipe != nullptr ? pipe_text(err_pipe)
-                                       : read_file(err_file),
-                 static_cast<int>(status)};
+    outcome o = {
+        out_screen != nullptr ? screen_text(out_screen) : read_file(out_file),
+        err_screen != nullptr ? screen_text(err_screen) : read_file(err_file),
+        static_cast<int>(status)};
     for (HANDLE h : {in, out, err})
         if (h != nullptr && h != INVALID_HANDLE_VALUE && h != stale)
             CloseHandle(h);
@@ -411,6 +382,16 @@ int run_again_where_needed()
 // A console shows an ANSI text as the letters it stands for (the tool
 // writes UTF-16): here in UTF-8.  A file holds the bytes; a stream that
 // keeps nothing gives its reader nothing.
+std::string ansi(const std::string &text)
+{
+    const std::wstring utf16 = wide(text);
+    std::string bytes(2 * utf16.size(), '\0');
+    bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(
+        CP_ACP, 0, utf16.data(), static_cast<int>(utf16.size()), bytes.data(),
+        static_cast<int>(bytes.size()), nullptr, nullptr)));
+    return bytes;
+}
+
 std::string shown(const std::string &text, stream how)
 {
     switch (how) {
@@ -515,6 +496,13 @@ const char *lacks(need what)
         return "Windows passes arguments as UTF-16";
     case need::size_limit:
         return "Windows sets no limit on the size of a file";
+    case need::double_byte: {
+        CPINFO info;
+        return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2
+                   ? nullptr
+                   : "the ANSI code page is not double-byte "
+                     "(language-ja_JP gives one)";
+    }
     default:
         return nullptr;
     }

@@ -47,6 +47,28 @@ static void *real(const char *name)
 }
 #endif
 
+#ifdef _WIN32
+/* FAIL_APR_TEXT in the ANSI code page, as APR's own texts are, whatever the
+ * C runtime makes of the environment (Wine's msvcrt gives it in UTF-8). */
+static const char *fail_text(void)
+{
+    static wchar_t wide[2048];
+    static char text[4096];
+    const DWORD n = GetEnvironmentVariableW(L"FAIL_APR_TEXT", wide, 2048);
+
+    if (n == 0 || n >= 2048 ||
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, NULL,
+                            NULL) == 0)
+        return NULL;
+    return text;
+}
+#else
+static const char *fail_text(void)
+{
+    return getenv("FAIL_APR_TEXT");
+}
+#endif
+
 static int started;
 
 static int failing(const char *call)
@@ -96,7 +118,7 @@ APR_DECLARE(char *)
 apr_strerror(apr_status_t code, char *buf, apr_size_t size)
 {
     char *(*call)(apr_status_t, char *, apr_size_t);
-    const char *text = getenv("FAIL_APR_TEXT");
+    const char *text = fail_text();
 
     if (text != NULL) {
         size_t n = strlen(text);
