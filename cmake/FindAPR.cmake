@@ -3,11 +3,15 @@
 # Looked for, in this order:
 #   1. CMake package config "apr" (vcpkg's port, APR's own CMake install),
 #      target apr::libapr-1;
-#   2. APR_ROOT, laid out as APR's own CMake install: include/, lib/ with
-#      the import library of libapr-1, bin/libapr-1.dll (Windows);
-#   3. pkg-config's apr-1 (Debian, Ubuntu, Homebrew; in a cross build only
-#      through PKG_CONFIG_LIBDIR).
-# Only the shared libapr-1 is accepted, never the static apr-1.
+#   2. APR_ROOT, laid out as APR's own CMake install (include/, the import
+#      library lib/libapr-1.lib or .dll.a, bin/libapr-1.dll) or as its
+#      configure installs it, MSYS2's packages among them (include/apr-1/,
+#      lib/libapr-1.dll.a, bin/libapr-1-0.dll) (Windows);
+#   3. pkg-config's apr-1 (Debian, Ubuntu, Homebrew, MSYS2; in a cross
+#      build only through PKG_CONFIG_LIBDIR).
+# Only the shared libapr-1 is accepted, never the static apr-1.  On
+# Windows the target's location is the DLL that the import library names,
+# so that $<TARGET_RUNTIME_DLLS> carries it.
 
 include(FindPackageHandleStandardArgs)
 
@@ -49,25 +53,53 @@ if(NOT APR_ROOT)
     endif()
 endif()
 
+# On Windows: the DLL that the import library APR_LIBRARY names, from the
+# bin/ folder beside its lib/ (dlltool reads the name; without it, the
+# names of APR's CMake build and of its configure).  A static library in
+# place of an import library is refused.
+macro(apr_find_dll)
+    if(APR_LIBRARY MATCHES "[.]a$" AND NOT APR_LIBRARY MATCHES "[.]dll[.]a$")
+        message(FATAL_ERROR
+            "${APR_LIBRARY} is APR's static library, and there is no import library (libapr-1.dll.a) beside it; codexplain links the shared libapr-1. Install or build APR with its shared library (MSYS2's mingw-w64-ucrt-x86_64-apr has both).")
+    endif()
+    set(apr_dll_names libapr-1.dll libapr-1-0.dll)
+    if(APR_LIBRARY AND CMAKE_DLLTOOL)
+        execute_process(COMMAND "${CMAKE_DLLTOOL}" --identify "${APR_LIBRARY}"
+            OUTPUT_VARIABLE apr_dll_name OUTPUT_STRIP_TRAILING_WHITESPACE
+            RESULT_VARIABLE apr_failed ERROR_QUIET)
+        if(NOT apr_failed AND apr_dll_name MATCHES "^[^\n]+[.][Dd][Ll][Ll]$")
+            set(apr_dll_names "${apr_dll_name}")
+        endif()
+    endif()
+    get_filename_component(apr_lib_dir "${APR_LIBRARY}" DIRECTORY)
+    find_file(APR_DLL NAMES ${apr_dll_names}
+        PATHS "${apr_lib_dir}/../bin" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+endmacro()
+
+macro(apr_add_windows_target)
+    add_library(APR::apr SHARED IMPORTED)
+    set_target_properties(APR::apr PROPERTIES
+        IMPORTED_LOCATION "${APR_DLL}"
+        IMPORTED_IMPLIB "${APR_LIBRARY}"
+        INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}"
+        INTERFACE_COMPILE_OPTIONS "${apr_options}")
+endmacro()
+
 # 2. an APR_ROOT folder
 if(APR_ROOT)
-    find_path(APR_INCLUDE_DIR apr.h
-        PATHS "${APR_ROOT}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    find_path(APR_INCLUDE_DIR apr.h PATHS "${APR_ROOT}/include"
+        PATH_SUFFIXES apr-1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     find_library(APR_LIBRARY
-        NAMES libapr-1.lib libapr-1.dll.a libapr-1
+        NAMES libapr-1.lib libapr-1.dll.a libapr-1.a
         PATHS "${APR_ROOT}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-    find_file(APR_DLL libapr-1.dll
-        PATHS "${APR_ROOT}/bin" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    apr_find_dll()
     find_package_handle_standard_args(APR
         REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR APR_DLL
         REASON_FAILURE_MESSAGE
-            "APR_ROOT (${APR_ROOT}) must hold include/apr.h, the import library of libapr-1 in lib/ and bin/libapr-1.dll")
+            "APR_ROOT (${APR_ROOT}) must hold apr.h in include/ or include/apr-1/, the import library of libapr-1 in lib/, and its DLL in bin/ (libapr-1.dll, or libapr-1-0.dll from APR's configure)")
     if(APR_FOUND)
-        add_library(APR::apr SHARED IMPORTED)
-        set_target_properties(APR::apr PROPERTIES
-            IMPORTED_LOCATION "${APR_DLL}"
-            IMPORTED_IMPLIB "${APR_LIBRARY}"
-            INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}")
+        set(apr_options "")
+        apr_add_windows_target()
     endif()
     return()
 endif()
@@ -92,27 +124,54 @@ else()
 endif()
 if(APR_PC_FOUND)
     # Looked for again rather than taken as they stand: a cross build finds
-    # the .pc file's paths under its sysroot.
+    # the .pc file's paths under its sysroot, and then, for a .pc file
+    # outside it, as they stand.
     find_library(APR_LIBRARY NAMES apr-1 HINTS ${APR_PC_LIBRARY_DIRS})
     find_path(APR_INCLUDE_DIR apr.h HINTS ${APR_PC_INCLUDE_DIRS}
         PATH_SUFFIXES apr-1 apr-1.0)
+    if(CMAKE_CROSSCOMPILING)
+        find_library(APR_LIBRARY NAMES apr-1 PATHS ${APR_PC_LIBRARY_DIRS}
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+        find_path(APR_INCLUDE_DIR apr.h PATHS ${APR_PC_INCLUDE_DIRS}
+            PATH_SUFFIXES apr-1 apr-1.0 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    endif()
     set(APR_VERSION "${APR_PC_VERSION}")
+    # APR's preprocessor flags, without the optimisation and debugging of
+    # its own build (APR's configure writes its CFLAGS there).
     set(apr_options ${APR_PC_CFLAGS_OTHER})
+    list(FILTER apr_options EXCLUDE REGEX "^-(O|g)")
 endif()
+set(apr_not_found "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr, MSYS2 UCRT64: pacman -S mingw-w64-ucrt-x86_64-apr mingw-w64-ucrt-x86_64-pkgconf), or set PKG_CONFIG_PATH (in a cross build PKG_CONFIG_LIBDIR) to the folder of its apr-1.pc")
 # APR_ROOT is a Windows layout (bin/libapr-1.dll): offered only there.
-set(apr_not_found "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr)")
 if(WIN32)
-    string(APPEND apr_not_found ", or set CMAKE_PREFIX_PATH to an APR with a package config, or APR_ROOT to an installed APR.")
+    string(APPEND apr_not_found ", CMAKE_PREFIX_PATH to an APR with a package config, or APR_ROOT to an installed APR.")
 else()
-    string(APPEND apr_not_found ", or set PKG_CONFIG_PATH to the folder of its apr-1.pc.")
+    string(APPEND apr_not_found ".")
 endif()
-# (Joined without semicolons, which would split the message.)
+# (No semicolons in a message: the call splits it at them.)
 list(JOIN apr_tried ", then " apr_tried)
 string(APPEND apr_not_found " Tried: ${apr_tried}.")
+if(APR_PC_FOUND AND NOT APR_LIBRARY)
+    list(JOIN APR_PC_LIBRARY_DIRS " " apr_dirs)
+    set(apr_not_found "pkg-config found APR ${APR_PC_VERSION} (apr-1.pc), but no libapr-1 in the folders it names: ${apr_dirs}")
+elseif(APR_PC_FOUND AND NOT APR_INCLUDE_DIR)
+    list(JOIN APR_PC_INCLUDE_DIRS " " apr_dirs)
+    set(apr_not_found "pkg-config found APR ${APR_PC_VERSION} (apr-1.pc), but no apr.h in the folders it names: ${apr_dirs}")
+endif()
+set(apr_required APR_LIBRARY APR_INCLUDE_DIR)
+if(WIN32 AND APR_LIBRARY)
+    apr_find_dll()
+    list(APPEND apr_required APR_DLL)
+    if(NOT APR_DLL)
+        set(apr_not_found "pkg-config found APR ${APR_PC_VERSION} and its import library ${APR_LIBRARY}, but not the DLL it names (${apr_dll_names}) in ${apr_lib_dir}/../bin")
+    endif()
+endif()
 find_package_handle_standard_args(APR
-    REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR VERSION_VAR APR_VERSION
+    REQUIRED_VARS ${apr_required} VERSION_VAR APR_VERSION
     REASON_FAILURE_MESSAGE "${apr_not_found}")
-if(APR_FOUND)
+if(APR_FOUND AND WIN32)
+    apr_add_windows_target()
+elseif(APR_FOUND)
     add_library(APR::apr UNKNOWN IMPORTED)
     set_target_properties(APR::apr PROPERTIES
         IMPORTED_LOCATION "${APR_LIBRARY}"

@@ -1,7 +1,8 @@
 #!/bin/sh
-# windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--find root|config]
-#                [BUILD_DIR]: build codexplain for 64-bit Windows on a
-# Debian machine and run its whole test suite under Wine.
+# windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--apr-build cmake|configure]
+#                [--find root|config|pkg-config] [BUILD_DIR]: build
+# codexplain for 64-bit Windows on a Debian machine and run its whole test
+# suite under Wine.
 #
 # --crt names the C runtime: msvcrt.dll (the default: MinGW-w64's own, on
 # any Debian release), or the Universal C Runtime, which MSVC and MSYS2's
@@ -10,38 +11,50 @@
 # Installs what is missing (the windows and locales sets of
 # scripts/packages.list: MinGW-w64, Wine, the archivers, CMake, make, and
 # the locale data for the language tests; as root, else through sudo),
-# fetches the upstream source of APR VERSION (default
-# 1.7.2) from the Debian release that carries it, builds libapr-1.dll
+# fetches the upstream source of APR VERSION (default: the first of
+# apr_suites below) from the Debian release that carries it, builds APR's DLL
 # with MinGW-w64, cross-compiles codexplain.exe against it and runs ctest
-# under Wine.  The build finds APR through APR_ROOT (--find root, the
-# default) or through APR's own package config in CMAKE_PREFIX_PATH
-# (--find config; APR 1.7.3 and later install one).  Afterwards
-# BUILD_DIR (default build-windows-x64) holds codexplain.exe with
-# libapr-1.dll beside it, and the zip codexplain-VERSION-windows-x64.zip
-# (with ucrt: -windows-x64-ucrt.zip); neither program nor DLL imports a
-# MinGW runtime DLL, nor under ucrt msvcrt.dll.
+# under Wine.
+#
+# --apr-build names how APR is built: by its CMake build (the default:
+# bin/libapr-1.dll, include/), or by its own configure and libtool with
+# the options of MSYS2's apr package, shared and static, into a prefix
+# laid out as MSYS2's (bin/libapr-1-0.dll, lib/libapr-1.dll.a,
+# lib/libapr-1.a, include/apr-1/, lib/pkgconfig/apr-1.pc).  --find names
+# how the build finds it: APR_ROOT (root; the default for cmake), APR's own
+# package config in CMAKE_PREFIX_PATH (config; APR 1.7.3 and later's CMake
+# build installs one), or pkg-config alone (pkg-config; the default for
+# configure, as an MSYS2 user's build finds it).  Afterwards BUILD_DIR
+# (default build-windows-x64) holds codexplain.exe with APR's DLL beside
+# it, _deps/apr (the APR it was built with: the windows-x64 preset's
+# APR_ROOT), and the zip codexplain-VERSION-windows-x64.zip (with ucrt:
+# -windows-x64-ucrt.zip); neither program nor DLL imports a MinGW runtime
+# DLL, nor under ucrt msvcrt.dll.
 set -eu
 
-# The APR releases that Debian's archive carries, and the suite of each.
+# The APR releases that Debian's archive carries, and the suite of each;
+# the first is the default.
 apr_suites="1.7.2:bookworm 1.7.5:trixie"
 
 apr_version=
-find_by=root
+apr_build_by=cmake
+find_by=
 crt=msvcrt
 while [ $# -gt 0 ]; do
     case $1 in
     --apr) apr_version=$2; shift 2 ;;
+    --apr-build) apr_build_by=$2; shift 2 ;;
     --find) find_by=$2; shift 2 ;;
     --crt) crt=$2; shift 2 ;;
     --) shift; break ;;
-    -*) echo "usage: windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--find root|config] [BUILD_DIR]" >&2; exit 2 ;;
+    -*) echo "usage: windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--apr-build cmake|configure] [--find root|config|pkg-config] [BUILD_DIR]" >&2; exit 2 ;;
     *) break ;;
     esac
 done
-# The default APR: 1.7.2 for msvcrt, as always; for ucrt the release that
-# the machine's Debian carries.
+# The default APR: the first for msvcrt, as always; for ucrt the release
+# that the machine's Debian carries.
 if [ -z "$apr_version" ]; then
-    apr_version=1.7.2
+    apr_version=${apr_suites%%:*}
     if [ "$crt" = ucrt ]; then
         # shellcheck source=/dev/null  # the machine's own
         host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
@@ -58,9 +71,14 @@ if [ -z "$apr_suite" ]; then
     echo "windows-x64.sh: no Debian release known to carry APR $apr_version (known: $apr_suites)" >&2
     exit 2
 fi
+case $apr_build_by in
+cmake) find_by=${find_by:-root} ;;
+configure) find_by=${find_by:-pkg-config} ;;
+*) echo "windows-x64.sh: --apr-build takes cmake or configure, not $apr_build_by" >&2; exit 2 ;;
+esac
 case $find_by in
-root | config) ;;
-*) echo "windows-x64.sh: --find takes root or config, not $find_by" >&2; exit 2 ;;
+root | config | pkg-config) ;;
+*) echo "windows-x64.sh: --find takes root, config or pkg-config, not $find_by" >&2; exit 2 ;;
 esac
 case $crt in
 msvcrt) triple=x86_64-w64-mingw32 toolchain_file=mingw-w64-x86_64.cmake ;;
@@ -78,6 +96,7 @@ toolchain=$src/cmake/toolchains/$toolchain_file
 deps=$build/_deps
 apr_name=apr-$apr_version
 [ "$crt" = msvcrt ] || apr_name=$apr_name-$crt
+[ "$apr_build_by" = cmake ] || apr_name=$apr_name-$apr_build_by
 apr_src=$deps/$apr_name-src
 apr_build=$deps/$apr_name-build
 apr_root=$deps/$apr_name
@@ -194,15 +213,45 @@ CMAKE
     cmake --install "$apr_build"
 }
 
+# APR's configure, as MSYS2's package runs it (--enable-shared
+# --enable-static), in the source folder.  The answers that a cross build
+# cannot find: the robust-mutex run test, the formats of an 8-byte ssize_t
+# where long has 4 (GCC 14 finds wrong ones), and GCC's atomic builtins,
+# as a native run finds them.  The preprocessor flags and the warnings
+# that are no errors are the CMake build's, for the same reasons; and
+# if_nametoindex and if_indextoname live in iphlpapi.  A GCC whose
+# protector lives in libssp-0.dll (Debian 13's MinGW) takes its static
+# libssp.a, so that the DLL needs no second-level DLL.
+build_apr_configure() {
+    ldflags=
+    ssp=$("$triple-gcc" -print-file-name=libssp.a)
+    if [ -f "$ssp" ]; then
+        mkdir -p "$deps/static-ssp"
+        cp "$ssp" "$deps/static-ssp/"
+        ldflags=-L$deps/static-ssp
+    fi
+    (cd "$apr_src" &&
+        ./configure --host="$triple" --prefix="$apr_root" \
+            --enable-shared --enable-static \
+            CPPFLAGS="-DCOM_NO_WINDOWS_H -DNETIOAPI_API_=WINAPI -DIF_NAMESIZE=256" \
+            CFLAGS="-O2 -Wno-error=incompatible-pointer-types -Wno-error=implicit-function-declaration -Wno-error=int-conversion" \
+            LDFLAGS="$ldflags" LIBS=-liphlpapi \
+            apr_cv_mutex_robust_shared=no ssize_t_fmt=I64d size_t_fmt=I64u \
+            ap_cv_atomic_builtins=yes ap_cv_atomic_builtins64=yes \
+            ap_cv__atomic_builtins=yes ap_cv__atomic_builtins64=yes &&
+        make -j"$(nproc)" &&
+        make install)
+}
+
 # APR's build is long and full of its own warnings: into a log, shown only
 # when it fails.
 build_apr_quietly() {
-    if ! build_apr >"$apr_build.log" 2>&1; then
+    if ! "build_apr${1:-}" >"$apr_build.log" 2>&1; then
         tail -n 60 "$apr_build.log" >&2
         echo "windows-x64.sh: building APR failed; see $apr_build.log" >&2
         exit 1
     fi
-    echo "windows-x64.sh: built $apr_root/bin/libapr-1.dll"
+    echo "windows-x64.sh: built" "$apr_root"/bin/libapr-1*.dll
 }
 
 # Wine prints its first start-up of a prefix on standard error; have it
@@ -216,30 +265,46 @@ case ${LC_ALL:-${LC_CTYPE:-${LANG:-}}} in
 esac
 export WINEPREFIX="${WINEPREFIX:-$deps/wineprefix}"
 
-if [ ! -f "$apr_root/bin/libapr-1.dll" ]; then
+if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1; then
     fetch_apr_source
     adjust_apr_source
     mkdir -p "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 || true
-    build_apr_quietly
+    if [ "$apr_build_by" = cmake ]; then
+        build_apr_quietly
+    else
+        build_apr_quietly _configure
+    fi
 fi
+ln -sfn "$apr_name" "$deps/apr"
 wineboot --init >/dev/null 2>&1 || true
 # The prefix's own processes (its first start goes on in the background)
 # end before the tests start theirs.
 wineserver -w || true
 
 # --- codexplain ----------------------------------------------------------------
-# APR_ROOT, or the package config alone (APR_ROOT emptied, in case the
-# folder was configured with it before).
-if [ "$find_by" = root ]; then
-    set -- -DAPR_ROOT="$apr_root"
-else
+# APR_ROOT, the package config alone, or pkg-config alone (APR_ROOT
+# emptied, in case the folder was configured with it before; a cross
+# build reads only the .pc files that PKG_CONFIG_LIBDIR names).
+case $find_by in
+root) set -- -DAPR_ROOT="$apr_root" ;;
+config)
     if [ ! -f "$apr_root/lib/cmake/apr/apr-config.cmake" ]; then
         echo "windows-x64.sh: APR $apr_version installs no package config (lib/cmake/apr/apr-config.cmake): use --find root" >&2
         exit 1
     fi
     set -- -DAPR_ROOT= -DCMAKE_PREFIX_PATH="$apr_root"
-fi
+    ;;
+pkg-config)
+    if [ ! -f "$apr_root/lib/pkgconfig/apr-1.pc" ]; then
+        echo "windows-x64.sh: APR $apr_version's build installs no apr-1.pc: use --apr-build configure" >&2
+        exit 1
+    fi
+    PKG_CONFIG_LIBDIR=$apr_root/lib/pkgconfig
+    export PKG_CONFIG_LIBDIR
+    set -- -DAPR_ROOT=
+    ;;
+esac
 cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "$@"
@@ -249,9 +314,9 @@ ctest --test-dir "$build" --output-on-failure --no-tests=error
 # No MinGW runtime DLL beside the program (libgcc, libstdc++, winpthread),
 # and under the UCRT no msvcrt.dll either: their imports, as objdump reads
 # them.
-forbidden='lib(gcc|stdc\+\+|winpthread)'
+forbidden='lib(gcc|stdc\+\+|winpthread|ssp)'
 [ "$crt" = msvcrt ] || forbidden="$forbidden|msvcrt\\.dll"
-for binary in "$build/codexplain.exe" "$build/libapr-1.dll"; do
+for binary in "$build/codexplain.exe" "$build"/libapr-1*.dll; do
     imports=$("$triple-objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
     if printf '%s\n' "$imports" | grep -Eiq "^($forbidden)"; then
         echo "windows-x64.sh: $binary imports what it must not:" $imports >&2
@@ -260,5 +325,5 @@ for binary in "$build/codexplain.exe" "$build/libapr-1.dll"; do
     echo "windows-x64.sh: $(basename "$binary") imports" $imports
 done
 
-# The zip for Windows users: codexplain.exe, libapr-1.dll, README, licence.
+# The zip for Windows users: codexplain.exe, APR's DLL, README, licence.
 (cd "$build" && cpack -G ZIP)

@@ -555,7 +555,8 @@ launch set_up(const row &r, const run_setting &s)
         l.through = {s.fail_syscall.string(), "write", "1", eio};
         // Once the program has closed stdout, a coverage build's runtime
         // writes its counts through descriptor 1 again, which the filter
-        // refuses too: its complaint goes elsewhere.
+        // refuses too: its complaint goes elsewhere.  (So under a file-size
+        // limit, which its counts' file exceeds.)
         l.environment = {"GCOV_ERROR_FILE=/dev/null"};
         break;
     case fixture::close_fails:
@@ -581,6 +582,7 @@ launch set_up(const row &r, const run_setting &s)
     case fixture::file_too_large_signal:
         l.size_limit = file_size_limit;
         l.size_signal_ignored = r.via == fixture::file_too_large;
+        l.environment = {"GCOV_ERROR_FILE=/dev/null"};
         break;
     }
     // A name that only a command line as it stands can give (after the

@@ -13,7 +13,8 @@
 //              and !CASE leaves that case or group out
 //   --fail-apr-start  the fixture that makes APR's start-up fail (native
 //              Unix: tests/libfail_apr_start.so of the build, preloaded;
-//              Windows: tests/libfail_apr_start.dll, a stand-in APR)
+//              Windows: tests/stand-in/ of the build, a stand-in for
+//              APR's DLL by its name, whose real one is beside PROGRAM)
 //   --fail-syscall  the fixture that makes a write or a close fail
 //              (native Linux: tests/fail_syscall of the build)
 //   --with     runs PROGRAM through CHECKER (valgrind and its options, or
@@ -154,7 +155,7 @@ void skip(const char *name, const char *reason)
 } // namespace
 
 int main(int argc, char *argv[])
-{
+try {
     // On Windows the arguments as UTF-8, from the wide command line.
     const char *const *args = argv;
     if (apr_app_initialize(&argc, &args, nullptr) != APR_SUCCESS)
@@ -245,4 +246,7 @@ int main(int argc, char *argv[])
     if (failed > 0)
         return exit_failed;
     return passed > 0 ? 0 : exit_skipped;
+} catch (const fs::filesystem_error &e) {
+    // A fixture or a folder that the file system refused, on any platform.
+    broken("%s", e.what());
 }

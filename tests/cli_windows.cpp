@@ -531,8 +531,8 @@ void fail_apr_start(launch &l, const fs::path &fixture, const fs::path &scratch)
         fs::create_directory(dir, ec);
         for (const auto &[from, to] :
              {std::pair{l.program, dir / l.program.filename()},
-              std::pair{fixture, dir / "libapr-1.dll"},
-              std::pair{l.program.parent_path() / "libapr-1.dll",
+              std::pair{fixture, dir / fixture.filename()},
+              std::pair{l.program.parent_path() / fixture.filename(),
                         dir / "apr-real.dll"}})
             if (!ec)
                 fs::copy_file(from, to, ec);

@@ -9,11 +9,10 @@
  * The three calls that the program makes are defined here, and go on to
  * the real APR where they are not made to fail.  On Unix it is preloaded
  * (LD_PRELOAD), and every other call goes to the real APR itself.  On
- * Windows it is a stand-in libapr-1.dll beside the program, with the real
- * one beside it as apr-real.dll.  APR's own
- * start-up creates its global pool through apr_pool_create_ex too; only
- * the caller's calls, after apr_app_initialize has returned, are made to
- * fail.
+ * Windows it stands in for APR's DLL beside the program, by that DLL's
+ * name, with the real one beside it as apr-real.dll.  APR's own start-up
+ * creates its global pool through apr_pool_create_ex too; only the
+ * caller's calls, after apr_app_initialize has returned, are made to fail.
  */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE

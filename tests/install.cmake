@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] [-DPROGRAM_OPTIONS=...]
-#       -DWINDOWS=0|1 -P install.cmake
+#       -DWINDOWS=0|1 [-DAPR_DLL=name] -P install.cmake
 # (EMULATOR runs the runner; PROGRAM_OPTIONS are the runner's own, such
 # as --with EMULATOR -- for the program.)
 # What an install of BUILD_DIR holds, and that the installed program runs
@@ -7,7 +7,8 @@
 #   Unix:    cmake --install into an empty prefix: bin/, the manual page,
 #            README and licence under share/doc/codexplain.
 #   Windows: the zip that cpack makes, unpacked into an empty folder:
-#            codexplain.exe, libapr-1.dll, README.md, LICENSE side by side.
+#            codexplain.exe, APR's DLL (APR_DLL), README.md, LICENSE side
+#            by side.
 set(work "${BUILD_DIR}/install-test")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}")
@@ -25,7 +26,8 @@ if(WINDOWS)
         -G ZIP -B "${work}/pkg")
     file(GLOB zip "${work}/pkg/*.zip")
     file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${work}/root")
-    set(expected LICENSE README.md codexplain.exe libapr-1.dll)
+    set(expected LICENSE README.md codexplain.exe "${APR_DLL}")
+    list(SORT expected)
     set(program "${work}/root/codexplain.exe")
 else()
     run("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}"

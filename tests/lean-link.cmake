@@ -1,7 +1,8 @@
-# cmake -DOBJDUMP=... -DPROGRAM=... -DNEEDED=regex;... [-DMAY_NEED=regex]
-#       -P lean-link.cmake
+# cmake -DOBJDUMP=... -DPROGRAM=... -DNEEDED=regex;... [-DNEEDED_FILE=name]
+#       [-DMAY_NEED=regex] -P lean-link.cmake
 # The libraries that PROGRAM itself loads (ELF NEEDED, or the DLLs that a
-# PE imports) are exactly one match each of NEEDED, in any order, and
+# PE imports) are exactly one match each of NEEDED and NEEDED_FILE (a
+# file name as it stands: APR's DLL, as the build found it), in any order, and
 # any matches of MAY_NEED (parts of the C library on some systems), with
 # case ignored (Windows' DLL names have no case).
 execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}"
@@ -18,6 +19,10 @@ foreach(line IN LISTS lines)
     list(APPEND loaded "${library}")
 endforeach()
 
+if(NEEDED_FILE)
+    string(REGEX REPLACE "([][.+*?()^$|\\])" "\\\\\\1" file "${NEEDED_FILE}")
+    list(APPEND NEEDED "${file}")
+endif()
 set(problems "")
 foreach(want IN LISTS NEEDED)
     string(TOLOWER "${want}" want)
