@@ -23,7 +23,7 @@ fi
 printf '%s\n' "$commands" | while IFS= read -r command; do
     if [ -n "$sudo_word" ]; then
         command=$(printf '%s\n' "$command" |
-            sed -e "s/\(^\|&& \)\(apt-get\|cmake --install\|xargs\|rmdir\) /\1$sudo_word\2 /g")
+            sed -e "s/\(^\|&& \)\(apt-get\|cmake --install\|rm\|rmdir\) /\1$sudo_word\2 /g")
     fi
     printf '+ %s\n' "$command"
     sh -c "$command" </dev/null || {
