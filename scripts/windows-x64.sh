@@ -100,6 +100,18 @@ apr_name=apr-$apr_version
 apr_src=$deps/$apr_name-src
 apr_build=$deps/$apr_name-build
 apr_root=$deps/$apr_name
+# APR's makefiles split a path at its blanks: where BUILD_DIR's path holds
+# one, its configure build and its prefix go to a folder of /var/tmp of
+# this BUILD_DIR's own (_deps/apr points there, as always).
+case $deps in
+*" "*)
+    if [ "$apr_build_by" = configure ]; then
+        away=/var/tmp/codexplain-apr-$(printf '%s' "$deps" | cksum | cut -d' ' -f1)
+        apr_src=$away/$apr_name-src
+        apr_root=$away/$apr_name
+    fi
+    ;;
+esac
 
 # --- tools -----------------------------------------------------------------
 # (locales: the language tests make their locales with localedef.)
@@ -220,15 +232,16 @@ CMAKE
 # as a native run finds them.  The preprocessor flags and the warnings
 # that are no errors are the CMake build's, for the same reasons; and
 # if_nametoindex and if_indextoname live in iphlpapi.  A GCC whose
-# protector lives in libssp-0.dll (Debian 13's MinGW) takes its static
-# libssp.a, so that the DLL needs no second-level DLL.
+# protector lives in libssp-0.dll (Debian 13's MinGW) finds its static
+# libssp.a first, in a folder beside APR's prefix, so that the DLL needs no
+# second-level DLL.  (libtool builds no DLL against -l:libssp.a.)
 build_apr_configure() {
     ldflags=
     ssp=$("$triple-gcc" -print-file-name=libssp.a)
     if [ -f "$ssp" ]; then
-        mkdir -p "$deps/static-ssp"
-        cp "$ssp" "$deps/static-ssp/"
-        ldflags=-L$deps/static-ssp
+        ldflags=-L$(dirname "$apr_root")/static-ssp
+        mkdir -p "${ldflags#-L}"
+        cp "$ssp" "${ldflags#-L}/"
     fi
     (cd "$apr_src" &&
         ./configure --host="$triple" --prefix="$apr_root" \
@@ -276,7 +289,7 @@ if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1; then
         build_apr_quietly _configure
     fi
 fi
-ln -sfn "$apr_name" "$deps/apr"
+ln -sfn "$apr_root" "$deps/apr"
 wineboot --init >/dev/null 2>&1 || true
 # The prefix's own processes (its first start goes on in the background)
 # end before the tests start theirs.
