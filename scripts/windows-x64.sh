@@ -125,7 +125,7 @@ if [ "$crt" = ucrt ] && ! command -v "$triple-g++" >/dev/null; then
 fi
 # APR's configure builds a tool that runs at build time, with the build
 # machine's own C compiler.
-[ "$apr_build_by" = cmake ] || "$src/scripts/install-packages" windows-x64.sh -- gcc
+[ "$apr_build_by" = cmake ] || "$src/scripts/install-packages" windows-x64.sh -- gcc libc6-dev
 
 # --- APR's source, through a private apt configuration ---------------------
 # deb-src entries for the suite that carries the release, made from the
