@@ -325,7 +325,8 @@ cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build" --parallel
-ctest --test-dir "$build" --output-on-failure --no-tests=error
+# (Under Wine and qemu a test mostly waits: they run side by side.)
+ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)"
 
 # No MinGW runtime DLL beside the program (libgcc, libstdc++, winpthread),
 # and under the UCRT no msvcrt.dll either: their imports, as objdump reads
