@@ -325,7 +325,7 @@ cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build" --parallel
-# (Under Wine and qemu a test mostly waits: they run side by side.)
+# (Under Wine a test mostly waits: they run side by side.)
 ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)"
 
 # No MinGW runtime DLL beside the program (libgcc, libstdc++, winpthread),
