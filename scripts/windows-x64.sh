@@ -239,19 +239,16 @@ CMAKE
 # libssp.a first, in a folder beside APR's prefix, so that the DLL needs no
 # second-level DLL.  (libtool builds no DLL against -l:libssp.a.)
 build_apr_configure() {
-    ldflags=
     ssp=$("$triple-gcc" -print-file-name=libssp.a)
-    if [ -f "$ssp" ]; then
-        ldflags=-L$(dirname "$apr_root")/static-ssp
-        mkdir -p "${ldflags#-L}"
-        cp "$ssp" "${ldflags#-L}/"
-    fi
+    ssp_dir=$(dirname "$apr_root")/static-ssp
+    mkdir -p "$ssp_dir"
+    [ ! -f "$ssp" ] || cp "$ssp" "$ssp_dir/"
     (cd "$apr_src" &&
         ./configure --host="$triple" --prefix="$apr_root" \
             --enable-shared --enable-static \
             CPPFLAGS="-DCOM_NO_WINDOWS_H -DNETIOAPI_API_=WINAPI -DIF_NAMESIZE=256" \
             CFLAGS="-O2 -Wno-error=incompatible-pointer-types -Wno-error=implicit-function-declaration -Wno-error=int-conversion" \
-            LDFLAGS="$ldflags" LIBS=-liphlpapi \
+            LDFLAGS="-L$ssp_dir" LIBS=-liphlpapi \
             apr_cv_mutex_robust_shared=no ssize_t_fmt=I64d size_t_fmt=I64u \
             ap_cv_atomic_builtins=yes ap_cv_atomic_builtins64=yes \
             ap_cv__atomic_builtins=yes ap_cv__atomic_builtins64=yes &&
@@ -259,10 +256,10 @@ build_apr_configure() {
         make install)
 }
 
-# APR's build is long and full of its own warnings: into a log, shown only
-# when it fails.
+# APR's build (the function named) is long and full of its own warnings:
+# into a log, shown only when it fails.
 build_apr_quietly() {
-    if ! "build_apr${1:-}" >"$apr_build.log" 2>&1; then
+    if ! "$1" >"$apr_build.log" 2>&1; then
         tail -n 60 "$apr_build.log" >&2
         echo "windows-x64.sh: building APR failed; see $apr_build.log" >&2
         exit 1
@@ -287,9 +284,9 @@ if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1; then
     mkdir -p "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 || true
     if [ "$apr_build_by" = cmake ]; then
-        build_apr_quietly
+        build_apr_quietly build_apr
     else
-        build_apr_quietly _configure
+        build_apr_quietly build_apr_configure
     fi
 fi
 ln -sfn "$apr_root" "$deps/apr"
