@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <io.h>
+// Microsoft's windows.h makes min and max macros in C++, but for this.
+#define NOMINMAX
 #include <windows.h>
 #endif
 

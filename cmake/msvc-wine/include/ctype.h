@@ -1,0 +1,3 @@
+/* The UCRT's ctype.h: Wine's, and what it leaves out (ucrt_gaps.h). */
+#include_next <ctype.h>
+#include <ucrt_gaps.h>

@@ -1,0 +1,3 @@
+/* The UCRT's locale.h: Wine's, and what it leaves out (ucrt_gaps.h). */
+#include_next <locale.h>
+#include <ucrt_gaps.h>

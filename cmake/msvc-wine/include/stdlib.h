@@ -1,0 +1,3 @@
+/* The UCRT's stdlib.h: Wine's, and what it leaves out (ucrt_gaps.h). */
+#include_next <stdlib.h>
+#include <ucrt_gaps.h>

@@ -1,0 +1,3 @@
+/* The UCRT's time.h: Wine's, and what it leaves out (ucrt_gaps.h). */
+#include_next <time.h>
+#include <ucrt_gaps.h>
