@@ -1,12 +1,20 @@
 #!/bin/sh
-# windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--apr-build cmake|configure]
-#                [--find root|config|pkg-config] [BUILD_DIR]: build
+# windows-x64.sh [--toolchain mingw|clang-cl] [--crt msvcrt|ucrt] [--apr VERSION]
+#                [--apr-build cmake|configure] [--find root|config|pkg-config]
+#                [BUILD_DIR]: build
 # codexplain for 64-bit Windows on a Debian machine and run its whole test
 # suite under Wine.
 #
 # --crt names the C runtime: msvcrt.dll (the default: MinGW-w64's own, on
 # any Debian release), or the Universal C Runtime, which MSVC and MSYS2's
 # UCRT64 link (Debian 13's g++-mingw-w64-ucrt64).
+#
+# --toolchain names the compiler: MinGW-w64's GCC (the default), or
+# clang-cl in Visual Studio's dialect against Wine's headers and import
+# libraries (cmake/msvc-wine, whose README says what stands in for what),
+# with APR's CMake build, Ninja and /W4 with warnings as errors, for the
+# UCRT; its sysroot is built first, with libc++ from the source of the
+# machine's Debian release.
 #
 # Installs what is missing (the windows and locales sets of
 # scripts/packages.list: MinGW-w64, Wine, the archivers, CMake, make, and
@@ -28,7 +36,7 @@
 # (default build-windows-x64) holds codexplain.exe with APR's DLL beside
 # it, _deps/apr (the APR it was built with: the windows-x64 preset's
 # APR_ROOT), and the zip codexplain-VERSION-windows-x64.zip (with ucrt:
-# -windows-x64-ucrt.zip); neither program nor DLL imports a MinGW runtime
+# -windows-x64-ucrt.zip; with clang-cl: -windows-x64-msvc.zip); neither program nor DLL imports a MinGW runtime
 # DLL, nor under ucrt msvcrt.dll.
 set -eu
 
@@ -37,6 +45,7 @@ set -eu
 apr_suites="1.7.2:bookworm 1.7.5:trixie"
 
 apr_version=
+toolchain_name=mingw
 apr_build_by=cmake
 find_by=
 crt=msvcrt
@@ -46,11 +55,21 @@ while [ $# -gt 0 ]; do
     --apr-build) apr_build_by=$2; shift 2 ;;
     --find) find_by=$2; shift 2 ;;
     --crt) crt=$2; shift 2 ;;
+    --toolchain) toolchain_name=$2; shift 2 ;;
     --) shift; break ;;
-    -*) echo "usage: windows-x64.sh [--crt msvcrt|ucrt] [--apr VERSION] [--apr-build cmake|configure] [--find root|config|pkg-config] [BUILD_DIR]" >&2; exit 2 ;;
+    -*) echo "usage: windows-x64.sh [--toolchain mingw|clang-cl] [--crt msvcrt|ucrt] [--apr VERSION] [--apr-build cmake|configure] [--find root|config|pkg-config] [BUILD_DIR]" >&2; exit 2 ;;
     *) break ;;
     esac
 done
+case $toolchain_name in
+mingw) ;;
+clang-cl)
+    [ "$apr_build_by" = cmake ] ||
+        { echo "windows-x64.sh: --toolchain clang-cl builds APR by its CMake build only" >&2; exit 2; }
+    crt=ucrt
+    ;;
+*) echo "windows-x64.sh: --toolchain takes mingw or clang-cl, not $toolchain_name" >&2; exit 2 ;;
+esac
 # The default APR: the first for msvcrt, as always; for ucrt the release
 # that the machine's Debian carries.
 if [ -z "$apr_version" ]; then
@@ -91,11 +110,13 @@ build=${1:-build-windows-x64}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 toolchain=$src/cmake/toolchains/$toolchain_file
+[ "$toolchain_name" = mingw ] || toolchain=$src/cmake/msvc-wine/toolchain.cmake
 # Each APR release and runtime has its own folders, so that a BUILD_DIR
 # built again with another never mixes them.
 deps=$build/_deps
 apr_name=apr-$apr_version
 [ "$crt" = msvcrt ] || apr_name=$apr_name-$crt
+[ "$toolchain_name" = mingw ] || apr_name=$apr_name-msvc
 [ "$apr_build_by" = cmake ] || apr_name=$apr_name-$apr_build_by
 apr_src=$deps/$apr_name-src
 apr_build=$deps/$apr_name-build
@@ -115,8 +136,13 @@ esac
 
 # --- tools -----------------------------------------------------------------
 # (locales: the language tests make their locales with localedef.)
-"$src/scripts/install-packages" windows-x64.sh windows locales
-if [ "$crt" = ucrt ] && ! command -v "$triple-g++" >/dev/null; then
+if [ "$toolchain_name" = clang-cl ]; then
+    "$src/scripts/install-packages" windows-x64.sh msvc-wine locales
+else
+    "$src/scripts/install-packages" windows-x64.sh windows locales
+fi
+if [ "$toolchain_name" = mingw ] && [ "$crt" = ucrt ] &&
+    ! command -v "$triple-g++" >/dev/null; then
     if ! apt-cache show g++-mingw-w64-ucrt64 >/dev/null 2>&1; then
         echo "windows-x64.sh: --crt ucrt needs MinGW-w64 for the UCRT (Debian's g++-mingw-w64-ucrt64, from Debian 13 on), which this machine's release lacks" >&2
         exit 2
@@ -131,10 +157,12 @@ fi
 # deb-src entries for the suite that carries the release, made from the
 # machine's own entries by scripts/private-apt.  Only the upstream tarball
 # is fetched, which apt checks against the signed index.
-fetch_apr_source() {
+# fetch_upstream PACKAGE SUITE VERSION: the upstream tarball of source
+# PACKAGE at VERSION (a pattern) from SUITE, into $tarball.
+fetch_upstream() {
     rm -rf "$deps/download"
     mkdir -p "$deps/download"
-    "$src/scripts/private-apt" "$deps/apt" --source "$apr_suite"
+    "$src/scripts/private-apt" "$deps/apt" --source "$2"
     APT_CONFIG=$deps/apt/apt.conf
     export APT_CONFIG
     # A suite without some of its parts (no -updates or -security on a
@@ -142,18 +170,22 @@ fetch_apr_source() {
     # whether the one that matters answered.
     apt-get update || echo "windows-x64.sh: some deb-src indexes failed" >&2
     (cd "$deps/download" &&
-        apt-get source --download-only --tar-only "apr/$apr_suite") || true
-    tarball=$(find "$deps/download" -name "apr_$apr_version.orig.tar.*" \
+        apt-get source --download-only --tar-only "$1/$2") || true
+    tarball=$(find "$deps/download" -name "$1_$3.orig.tar.*" \
         ! -name '*.asc' | head -n 1)
     if [ -z "$tarball" ]; then
-        offered=$(apt-get showsrc apr 2>/dev/null |
+        offered=$(apt-get showsrc "$1" 2>/dev/null |
             sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
-        echo "windows-x64.sh: $apr_suite does not carry APR $apr_version; on offer: ${offered:-nothing}" >&2
+        echo "windows-x64.sh: $2 does not carry $1 $3; on offer: ${offered:-nothing}" >&2
         exit 1
     fi
+    unset APT_CONFIG
+}
+
+fetch_apr_source() {
+    fetch_upstream apr "$apr_suite" "$apr_version"
     rm -rf "$apr_src" && mkdir -p "$apr_src"
     tar -xf "$tarball" -C "$apr_src" --strip-components=1
-    unset APT_CONFIG
     echo "windows-x64.sh: APR $apr_version's source from $apr_suite"
 }
 
@@ -228,6 +260,21 @@ CMAKE
     cmake --install "$apr_build"
 }
 
+# The same with clang-cl: APR's own flags through CFLAGS, since the
+# toolchain's are its CMAKE_C_FLAGS' start; Ninja, and /MD by policy in
+# every configuration (APR's CMakeLists.txt predates CMake 3.15).
+build_apr_msvc() {
+    CFLAGS="-DCOM_NO_WINDOWS_H -DNETIOAPI_API_=WINAPI -DIF_NAMESIZE=256" \
+        cmake -G Ninja -S "$apr_src" -B "$apr_build" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_POLICY_DEFAULT_CMP0091=NEW \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$apr_root" \
+        -DAPR_BUILD_TESTAPR=OFF -DINSTALL_PDB=OFF
+    cmake --build "$apr_build" --parallel
+    cmake --install "$apr_build"
+}
+
 # APR's configure, as MSYS2's package runs it (--enable-shared
 # --enable-static), in the source folder.  The answers that a cross build
 # cannot find: the robust-mutex run test, the formats of an 8-byte ssize_t
@@ -278,12 +325,33 @@ case ${LC_ALL:-${LC_CTYPE:-${LANG:-}}} in
 esac
 export WINEPREFIX="${WINEPREFIX:-$deps/wineprefix}"
 
+# clang-cl's sysroot (cmake/msvc-wine/sysroot.sh), with libc++ from the
+# LLVM source of the machine's own Debian release.
+if [ "$toolchain_name" = clang-cl ]; then
+    MSVC_WINE_SYSROOT=$deps/msvc-sysroot
+    export MSVC_WINE_SYSROOT
+    if [ ! -f "$MSVC_WINE_SYSROOT/lib/libc++.lib" ]; then
+        # shellcheck source=/dev/null  # the machine's own
+        fetch_upstream llvm-toolchain-19 "$(. /etc/os-release && echo "$VERSION_CODENAME")" '*'
+    fi
+    if ! sh "$src/cmake/msvc-wine/sysroot.sh" "$MSVC_WINE_SYSROOT" "${tarball:-}" \
+        >"$deps/msvc-sysroot.log" 2>&1; then
+        tail -n 60 "$deps/msvc-sysroot.log" >&2
+        echo "windows-x64.sh: making clang-cl's sysroot failed; see $deps/msvc-sysroot.log" >&2
+        exit 1
+    fi
+    rm -rf "$deps/download"
+    echo "windows-x64.sh: clang-cl's sysroot in $MSVC_WINE_SYSROOT"
+fi
+
 if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1; then
     fetch_apr_source
     adjust_apr_source
     mkdir -p "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 || true
-    if [ "$apr_build_by" = cmake ]; then
+    if [ "$toolchain_name" = clang-cl ]; then
+        build_apr_quietly build_apr_msvc
+    elif [ "$apr_build_by" = cmake ]; then
         build_apr_quietly build_apr
     else
         build_apr_quietly build_apr_configure
@@ -318,6 +386,10 @@ pkg-config)
     set -- -DAPR_ROOT=
     ;;
 esac
+# (clang-cl: the windows-msvc preset's settings, as far as they apply off
+# Windows.)
+[ "$toolchain_name" = mingw ] ||
+    set -- -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
 cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "$@"
@@ -331,7 +403,11 @@ ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(npr
 forbidden='lib(gcc|stdc\+\+|winpthread|ssp)'
 [ "$crt" = msvcrt ] || forbidden="$forbidden|msvcrt\\.dll"
 for binary in "$build/codexplain.exe" "$build"/libapr-1*.dll; do
-    imports=$("$triple-objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
+    if [ "$toolchain_name" = mingw ]; then
+        imports=$("$triple-objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
+    else
+        imports=$(llvm-readobj-19 --coff-imports "$binary" | sed -n 's/^[[:space:]]*Name: //p')
+    fi
     if printf '%s\n' "$imports" | grep -Eiq "^($forbidden)"; then
         echo "windows-x64.sh: $binary imports what it must not:" $imports >&2
         exit 1

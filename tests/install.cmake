@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] [-DPROGRAM_OPTIONS=...]
-#       -DWINDOWS=0|1 [-DAPR_DLL=name] -P install.cmake
+#       -DWINDOWS=0|1 [-DAPR_DLL=name] [-DMSVC_RUNTIME=names] -P install.cmake
 # (EMULATOR runs the runner; PROGRAM_OPTIONS are the runner's own, such
 # as --with EMULATOR -- for the program.)
 # What an install of BUILD_DIR holds, and that the installed program runs
@@ -8,7 +8,8 @@
 #            README and licence under share/doc/codexplain.
 #   Windows: the zip that cpack makes, unpacked into an empty folder:
 #            codexplain.exe, APR's DLL (APR_DLL), README.md, LICENSE side
-#            by side.
+#            by side, and for an MSVC build the Visual C++ runtime's DLLs
+#            or the note of them (MSVC_RUNTIME).
 set(work "${BUILD_DIR}/install-test")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}")
@@ -26,7 +27,7 @@ if(WINDOWS)
         -G ZIP -B "${work}/pkg")
     file(GLOB zip "${work}/pkg/*.zip")
     file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${work}/root")
-    set(expected LICENSE README.md codexplain.exe "${APR_DLL}")
+    set(expected LICENSE README.md codexplain.exe "${APR_DLL}" ${MSVC_RUNTIME})
     list(SORT expected)
     set(program "${work}/root/codexplain.exe")
 else()

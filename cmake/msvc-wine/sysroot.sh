@@ -37,7 +37,6 @@ llvm-dlltool-19 -m i386:x86-64 -d "$here/msvcp140.def" -l "$lib/msvcp140.lib"
 # The start-up library, as MSVC's msvcrt.lib is named; without stack
 # cookies, which it sets up (a function that it guarded would find its
 # cookie changed on its way out).
-objects=
 for part in msvcrt exe_start dll_start; do
     clang-cl-19 --target=x86_64-pc-windows-msvc /nologo /c /O2 /GS- /W4 /WX /MD \
         -fms-compatibility-version=19.33 /imsvc "$here/include" \
@@ -45,11 +44,10 @@ for part in msvcrt exe_start dll_start; do
         /imsvc /usr/include/wine/wine/windows -DWINE_UNICODE_NATIVE \
         -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128 \
         /Fo"$sysroot/$part.obj" -- "$here/$part.c"
-    objects="$objects $sysroot/$part.obj"
 done
 rm -f "$lib/msvcrt.lib"
-# shellcheck disable=SC2086  # a list of paths without blanks
-llvm-lib-19 /nologo /out:"$lib/msvcrt.lib" $objects
+llvm-lib-19 /nologo /out:"$lib/msvcrt.lib" "$sysroot/msvcrt.obj" \
+    "$sysroot/exe_start.obj" "$sysroot/dll_start.obj"
 
 # libc++, static, with no C++ ABI library of its own: the compiler's
 # exceptions and type information are the Visual C++ runtime's

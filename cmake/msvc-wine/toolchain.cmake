@@ -34,19 +34,20 @@ set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
 # headers come after the stand-ins, libc++'s before both, as C++'s
 # <cstdio> includes the C library's <stdio.h> after its own.
 set(wine_include /usr/include/wine/wine)
+# (Paths are quoted: the tree's and the sysroot's may hold blanks.)
 set(msvc_wine_c_flags
-    "-fms-compatibility-version=19.33 /imsvc ${CMAKE_CURRENT_LIST_DIR}/include /imsvc ${wine_include}/msvcrt /imsvc ${wine_include}/windows -DWINE_UNICODE_NATIVE -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128")
+    "-fms-compatibility-version=19.33 /imsvc \"${CMAKE_CURRENT_LIST_DIR}/include\" /imsvc ${wine_include}/msvcrt /imsvc ${wine_include}/windows -DWINE_UNICODE_NATIVE -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128")
 set(CMAKE_C_FLAGS_INIT "${msvc_wine_c_flags}")
 # (libc++'s own build, which sysroot.sh runs before libc++ is there, takes
 # its headers from its source.)
 if(EXISTS "${MSVC_WINE_SYSROOT}/lib/libc++.lib")
-    set(CMAKE_CXX_FLAGS_INIT "/external:I ${MSVC_WINE_SYSROOT}/include/c++/v1 ${msvc_wine_c_flags}")
+    set(CMAKE_CXX_FLAGS_INIT "/external:I \"${MSVC_WINE_SYSROOT}/include/c++/v1\" ${msvc_wine_c_flags}")
 else()
     set(CMAKE_CXX_FLAGS_INIT "${msvc_wine_c_flags}")
 endif()
-set(CMAKE_RC_FLAGS_INIT "/I ${CMAKE_CURRENT_LIST_DIR}/include /I ${wine_include}/windows /I ${wine_include}/msvcrt")
+set(CMAKE_RC_FLAGS_INIT "/I \"${CMAKE_CURRENT_LIST_DIR}/include\" /I ${wine_include}/windows /I ${wine_include}/msvcrt")
 foreach(kind EXE SHARED MODULE)
-    set(CMAKE_${kind}_LINKER_FLAGS_INIT "/libpath:${MSVC_WINE_SYSROOT}/lib")
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT "\"/libpath:${MSVC_WINE_SYSROOT}/lib\"")
 endforeach()
 
 set(CMAKE_FIND_ROOT_PATH "${MSVC_WINE_SYSROOT}")
