@@ -6,7 +6,7 @@ int main(int, char **);
 int mainCRTStartup(void)
 {
     __security_init_cookie();
-    _set_app_type(1); /* _crt_console_app */
+    _set_app_type(1);                     /* _crt_console_app */
     if (_configure_narrow_argv(1) != 0 || /* _crt_argv_unexpanded_arguments */
         _initialize_narrow_environment() != 0 || _initterm_e(__xi_a, __xi_z))
         return 255;

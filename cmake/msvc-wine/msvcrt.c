@@ -49,9 +49,12 @@ __declspec(allocate(".tls$ZZZ")) char _tls_end = 0;
 __declspec(allocate(".CRT$XLA")) PIMAGE_TLS_CALLBACK __xl_a = 0;
 __declspec(allocate(".CRT$XLZ")) PIMAGE_TLS_CALLBACK __xl_z = 0;
 ULONG _tls_index = 0;
-const IMAGE_TLS_DIRECTORY64 _tls_used = {
-    (ULONGLONG)&_tls_start, (ULONGLONG)&_tls_end, (ULONGLONG)&_tls_index,
-    (ULONGLONG)(&__xl_a + 1), 0, 0};
+const IMAGE_TLS_DIRECTORY64 _tls_used = {(ULONGLONG)&_tls_start,
+                                         (ULONGLONG)&_tls_end,
+                                         (ULONGLONG)&_tls_index,
+                                         (ULONGLONG)(&__xl_a + 1),
+                                         0,
+                                         0};
 
 int _fltused = 0x9875;
 
@@ -97,8 +100,9 @@ onexit_table msvc_wine_dll_exits;
 
 int __cdecl atexit(init_fn fn)
 {
-    return msvc_wine_in_dll ? _register_onexit_function(&msvc_wine_dll_exits, fn)
-                            : _crt_atexit(fn);
+    return msvc_wine_in_dll
+               ? _register_onexit_function(&msvc_wine_dll_exits, fn)
+               : _crt_atexit(fn);
 }
 
 /* C++'s thread-safe statics, as MSVC's code asks for them: a guard is 0

@@ -11,7 +11,6 @@
 #include <windows.h>
 #undef atexit
 
-
 typedef void(__cdecl *init_fn)(void);
 typedef int(__cdecl *init_e_fn)(void);
 typedef struct {
@@ -29,7 +28,7 @@ __declspec(dllimport) char ***__cdecl __p___argv(void);
 __declspec(dllimport) int __cdecl _crt_atexit(init_fn);
 __declspec(dllimport) int __cdecl _initialize_onexit_table(onexit_table *);
 __declspec(dllimport) int __cdecl _register_onexit_function(onexit_table *,
-                                                             init_fn);
+                                                            init_fn);
 __declspec(dllimport) int __cdecl _execute_onexit_table(onexit_table *);
 
 /* The initializers, and what runs them (msvcrt.c). */
@@ -40,4 +39,3 @@ extern int msvc_wine_in_dll;
 extern onexit_table msvc_wine_dll_exits;
 
 #endif
-

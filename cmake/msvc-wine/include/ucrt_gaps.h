@@ -1,7 +1,7 @@
 /* What the Universal C Runtime declares and Wine 8's headers leave out,
  * though Wine's ucrtbase.dll exports it: the locale-taking functions and the
- * others that libc++ calls, MB_CUR_MAX, _sys_nerr and struct timespec.  Included by the
- * stand-ins for the C headers that declare them in the UCRT. */
+ * others that libc++ calls, MB_CUR_MAX, _sys_nerr and struct timespec. Included
+ * by the stand-ins for the C headers that declare them in the UCRT. */
 #ifndef MSVC_WINE_UCRT_GAPS_H
 #define MSVC_WINE_UCRT_GAPS_H
 

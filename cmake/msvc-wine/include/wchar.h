@@ -1,7 +1,7 @@
 /* The UCRT's wchar.h: Wine's, and what it leaves out (here and in
  * ucrt_gaps.h). */
-#include_next <wchar.h>
 #include <ucrt_gaps.h>
+#include_next <wchar.h>
 
 #ifndef MSVC_WINE_WCHAR_GAPS
 #define MSVC_WINE_WCHAR_GAPS

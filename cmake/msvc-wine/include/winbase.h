@@ -1,7 +1,8 @@
-/* Windows' winbase.h: Wine's, and what it leaves out.  Microsoft's declares FILE_DISPOSITION_INFO
- * after the DeleteFile macro, so that its member is DeleteFileW (or A) as
- * the macro says, and libc++ names it so; Wine's declares it before.
- * Wine's own definition of the macro, which follows, takes over again. */
+/* Windows' winbase.h: Wine's, and what it leaves out.  Microsoft's declares
+ * FILE_DISPOSITION_INFO after the DeleteFile macro, so that its member is
+ * DeleteFileW (or A) as the macro says, and libc++ names it so; Wine's declares
+ * it before. Wine's own definition of the macro, which follows, takes over
+ * again. */
 #ifndef DeleteFile
 #ifdef UNICODE
 #define DeleteFile DeleteFileW
@@ -23,5 +24,6 @@
 #ifdef __cplusplus
 extern "C"
 #endif
-    long long _InterlockedExchange64(long long volatile *, long long);
+    long long
+    _InterlockedExchange64(long long volatile *, long long);
 #endif
