@@ -3,6 +3,7 @@
 //     cli_test [--fail-apr-start FIXTURE] [--fail-syscall FIXTURE]
 //              [--with CHECKER... --] PROGRAM [CASE...]
 //     cli_test --text CODE
+//     cli_test --list
 //
 // Each case runs PROGRAM and compares its standard output, standard error
 // and exit status, each on its own, with what the rules say.  APR's texts
@@ -23,6 +24,10 @@
 //   --text     only prints APR's text for CODE in UTF-8, as a console shows
 //              it (for tests/language.cmake, to see that a locale took, and
 //              for the expected text of a new literal case)
+//   --list     only prints the units that ctest runs as tests of their own
+//              (tests/cli-discover.cmake), one a line: the group, a blank,
+//              and a CASE that names the unit: each case by its name, the
+//              sweep of bytes in sixteen units by its first hex digit
 //   KEEP=1     keeps the scratch folder and says where it is
 //
 // A case is set up only when it is chosen.  On Windows the runner needs a
@@ -167,6 +172,18 @@ try {
                                 .c_str());
         return 0;
     }
+    if (argc == 2 && std::strcmp(args[1], "--list") == 0) {
+        std::string last;
+        for (const row &r : cases()) {
+            std::string unit = r.name;
+            if (std::strcmp(r.group, "bytes") == 0)
+                unit.back() = '*';
+            if (unit != last)
+                std::printf("%s %s\n", r.group, unit.c_str());
+            last = unit;
+        }
+        return 0;
+    }
     if (const int status = platform::run_again_where_needed(); status >= 0)
         return status;
 
@@ -194,7 +211,8 @@ try {
         std::fprintf(stderr, "usage: cli_test [--fail-apr-start FIXTURE] "
                              "[--fail-syscall FIXTURE] [--with CHECKER... --] "
                              "PROGRAM [CASE...]\n"
-                             "       cli_test --text CODE\n");
+                             "       cli_test --text CODE\n"
+                             "       cli_test --list\n");
         return exit_broken;
     }
     // A checker named without a path is looked for now, so that installing
