@@ -222,9 +222,8 @@ outcome run(const launch &l, const run_setting &s)
     sigset_t xfsz;
     sigemptyset(&xfsz);
     sigaddset(&xfsz, SIGXFSZ);
-    struct rlimit size_was {
-    }, core_was{};
-    struct sigaction xfsz_was {};
+    struct rlimit size_was{}, core_was{};
+    struct sigaction xfsz_was{};
     if (l.size_limit > 0) {
         getrlimit(RLIMIT_FSIZE, &size_was);
         getrlimit(RLIMIT_CORE, &core_was);
@@ -234,7 +233,7 @@ outcome run(const launch &l, const run_setting &s)
             setrlimit(RLIMIT_CORE, &core) != 0)
             broken("setrlimit: %s", std::strerror(errno));
         if (l.size_signal_ignored) {
-            struct sigaction ignore {};
+            struct sigaction ignore{};
             ignore.sa_handler = SIG_IGN;
             sigaction(SIGXFSZ, &ignore, &xfsz_was);
         } else {

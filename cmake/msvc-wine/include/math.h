@@ -3,6 +3,67 @@
  * libc++ takes in as std::isnan and so on. */
 #include_next <math.h>
 
+#if defined(__cplusplus) && defined(isnan)
+#undef fpclassify
+#undef isfinite
+#undef isinf
+#undef isnan
+#undef isnormal
+#undef isgreater
+#undef isgreaterequal
+#undef isless
+#undef islessequal
+#undef islessgreater
+#undef isunordered
+extern "C++" {
+template <class T> inline int fpclassify(T x) throw()
+{
+    return __builtin_fpclassify(FP_NAN, FP_INFINITE, FP_NORMAL, FP_SUBNORMAL,
+                                FP_ZERO, x);
+}
+template <class T> inline bool isfinite(T x) throw()
+{
+    return __builtin_isfinite(x);
+}
+template <class T> inline bool isinf(T x) throw()
+{
+    return __builtin_isinf(x);
+}
+template <class T> inline bool isnan(T x) throw()
+{
+    return __builtin_isnan(x);
+}
+template <class T> inline bool isnormal(T x) throw()
+{
+    return __builtin_isnormal(x);
+}
+template <class T, class U> inline bool isgreater(T x, U y) throw()
+{
+    return __builtin_isgreater(x, y);
+}
+template <class T, class U> inline bool isgreaterequal(T x, U y) throw()
+{
+    return __builtin_isgreaterequal(x, y);
+}
+template <class T, class U> inline bool isless(T x, U y) throw()
+{
+    return __builtin_isless(x, y);
+}
+template <class T, class U> inline bool islessequal(T x, U y) throw()
+{
+    return __builtin_islessequal(x, y);
+}
+template <class T, class U> inline bool islessgreater(T x, U y) throw()
+{
+    return __builtin_islessgreater(x, y);
+}
+template <class T, class U> inline bool isunordered(T x, U y) throw()
+{
+    return __builtin_isunordered(x, y);
+}
+}
+#endif
+
 /* The long double functions, which the UCRT's math.h defines inline: long
  * double is double here. */
 #ifndef MSVC_WINE_LONG_DOUBLE_MATH
@@ -53,66 +114,4 @@ MSVC_WINE_L(remquo, (long double x, long double y, int *q),
 #undef MSVC_WINE_L
 #undef MSVC_WINE_L1
 #undef MSVC_WINE_L2
-#endif
-
-#if defined(__cplusplus) && defined(isnan)
-#undef fpclassify
-#undef isfinite
-#undef isinf
-#undef isnan
-#undef isnormal
-#undef isgreater
-#undef isgreaterequal
-#undef isless
-#undef islessequal
-#undef islessgreater
-#undef isunordered
-                                                        extern "C++"
-{
-    template <class T> inline int fpclassify(T x) throw()
-    {
-        return __builtin_fpclassify(FP_NAN, FP_INFINITE, FP_NORMAL,
-                                    FP_SUBNORMAL, FP_ZERO, x);
-    }
-    template <class T> inline bool isfinite(T x) throw()
-    {
-        return __builtin_isfinite(x);
-    }
-    template <class T> inline bool isinf(T x) throw()
-    {
-        return __builtin_isinf(x);
-    }
-    template <class T> inline bool isnan(T x) throw()
-    {
-        return __builtin_isnan(x);
-    }
-    template <class T> inline bool isnormal(T x) throw()
-    {
-        return __builtin_isnormal(x);
-    }
-    template <class T, class U> inline bool isgreater(T x, U y) throw()
-    {
-        return __builtin_isgreater(x, y);
-    }
-    template <class T, class U> inline bool isgreaterequal(T x, U y) throw()
-    {
-        return __builtin_isgreaterequal(x, y);
-    }
-    template <class T, class U> inline bool isless(T x, U y) throw()
-    {
-        return __builtin_isless(x, y);
-    }
-    template <class T, class U> inline bool islessequal(T x, U y) throw()
-    {
-        return __builtin_islessequal(x, y);
-    }
-    template <class T, class U> inline bool islessgreater(T x, U y) throw()
-    {
-        return __builtin_islessgreater(x, y);
-    }
-    template <class T, class U> inline bool isunordered(T x, U y) throw()
-    {
-        return __builtin_isunordered(x, y);
-    }
-}
 #endif
