@@ -76,11 +76,19 @@ macro(apr_find_dll)
         PATHS "${apr_lib_dir}/../bin" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 endmacro()
 
-macro(apr_add_windows_target)
-    add_library(APR::apr SHARED IMPORTED)
+# The imported target: on Windows the DLL with its import library (for
+# $<TARGET_RUNTIME_DLLS>), elsewhere the library as found.
+macro(apr_add_target)
+    if(WIN32)
+        add_library(APR::apr SHARED IMPORTED)
+        set_target_properties(APR::apr PROPERTIES
+            IMPORTED_LOCATION "${APR_DLL}" IMPORTED_IMPLIB "${APR_LIBRARY}")
+    else()
+        add_library(APR::apr UNKNOWN IMPORTED)
+        set_target_properties(APR::apr PROPERTIES
+            IMPORTED_LOCATION "${APR_LIBRARY}")
+    endif()
     set_target_properties(APR::apr PROPERTIES
-        IMPORTED_LOCATION "${APR_DLL}"
-        IMPORTED_IMPLIB "${APR_LIBRARY}"
         INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}"
         INTERFACE_COMPILE_OPTIONS "${apr_options}")
 endmacro()
@@ -99,7 +107,7 @@ if(APR_ROOT)
             "APR_ROOT (${APR_ROOT}) must hold apr.h in include/ or include/apr-1/, the import library of libapr-1 in lib/, and its DLL in bin/ (libapr-1.dll, or libapr-1-0.dll from APR's configure)")
     if(APR_FOUND)
         set(apr_options "")
-        apr_add_windows_target()
+        apr_add_target()
     endif()
     return()
 endif()
@@ -136,6 +144,12 @@ if(APR_PC_FOUND)
             PATH_SUFFIXES apr-1 apr-1.0 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     endif()
     set(APR_VERSION "${APR_PC_VERSION}")
+    # Elsewhere than on Windows (apr_find_dll) a static library is refused
+    # here.
+    if(NOT WIN32 AND APR_LIBRARY MATCHES "[.]a$")
+        message(FATAL_ERROR
+            "${APR_LIBRARY} is APR's static library, and there is no shared libapr-1 beside it; codexplain links the shared libapr-1. Install APR's shared library (Debian and Ubuntu: libapr1-dev has both).")
+    endif()
     # APR's preprocessor flags, without the optimisation and debugging of
     # its own build (APR's configure writes its CFLAGS there).
     set(apr_options ${APR_PC_CFLAGS_OTHER})
@@ -169,12 +183,6 @@ endif()
 find_package_handle_standard_args(APR
     REQUIRED_VARS ${apr_required} VERSION_VAR APR_VERSION
     REASON_FAILURE_MESSAGE "${apr_not_found}")
-if(APR_FOUND AND WIN32)
-    apr_add_windows_target()
-elseif(APR_FOUND)
-    add_library(APR::apr UNKNOWN IMPORTED)
-    set_target_properties(APR::apr PROPERTIES
-        IMPORTED_LOCATION "${APR_LIBRARY}"
-        INTERFACE_INCLUDE_DIRECTORIES "${APR_INCLUDE_DIR}"
-        INTERFACE_COMPILE_OPTIONS "${apr_options}")
+if(APR_FOUND)
+    apr_add_target()
 endif()
