@@ -1,13 +1,14 @@
 # cmake -DPROGRAM=FILE -DFORTIFY=ON|OFF [-DREADELF=FILE -DOBJECTS=FILES
-#       -DCONTROL_FLOW=NOTE] [-DFLAGS_FILE=FILE -DCOMPILE_FLAGS=FLAGS]
-#       -P hardening.cmake
+#       -DCONTROL_FLOW=NOTE] [-DCOMPILE_COMMANDS=FILE -DSOURCE=FILE
+#       -DCOMPILE_FLAGS=FLAGS] -P hardening.cmake
 # The built program carries the hardening that the build promises.  As
 # Debian's own hardening-check reads it from the binary: a position-
 # independent executable, the stack protector, relocations read-only and
 # bound at start-up, and (FORTIFY: an optimised build) fortified calls.
 # As readelf reads the program's objects: control-flow protection, the
-# NOTE that each object must carry.  As the compile line says, in
-# FLAGS_FILE: what no binary shows (stack-clash protection).  Those two
+# NOTE that each object must carry.  As SOURCE's compile line says, in
+# COMPILE_COMMANDS (compile_commands.json, which every generator for
+# these systems writes): what no binary shows (stack-clash protection).  Those two
 # come first; then, without hardening-check, a skip ("SKIP: hardening
 # (REASON)").
 if(CONTROL_FLOW)
@@ -24,8 +25,23 @@ if(CONTROL_FLOW)
     message(STATUS "hardened: ${CONTROL_FLOW}")
 endif()
 
-if(FLAGS_FILE AND COMPILE_FLAGS)
-    file(STRINGS "${FLAGS_FILE}" line REGEX "^CXX_FLAGS = ")
+if(COMPILE_FLAGS)
+    if(NOT EXISTS "${COMPILE_COMMANDS}")
+        message(FATAL_ERROR "no ${COMPILE_COMMANDS}, to read the compile line from")
+    endif()
+    file(READ "${COMPILE_COMMANDS}" commands)
+    string(JSON count LENGTH "${commands}")
+    set(line "")
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON file GET "${commands}" ${i} file)
+        if(file STREQUAL SOURCE)
+            string(JSON line GET "${commands}" ${i} command)
+        endif()
+    endforeach()
+    if(NOT line)
+        message(FATAL_ERROR "${COMPILE_COMMANDS} has no compile line for ${SOURCE}")
+    endif()
     foreach(flag IN LISTS COMPILE_FLAGS)
         if(NOT " ${line} " MATCHES " ${flag} ")
             message(FATAL_ERROR "the compile line lacks ${flag}: ${line}")
