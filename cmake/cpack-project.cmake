@@ -1,25 +1,27 @@
-# Read by CPack before it builds a package.
+# Read by CPack before it builds a package.  Only the .deb needs anything
+# here; a zip (made on Windows too) needs neither git nor GNU date.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
 
 # The archive library converts every path through the locale's character
 # set: a path that is not ASCII fails under a locale that is not UTF-8,
 # with "Can't lstat".  Say so plainly instead.
-if(CPACK_GENERATOR STREQUAL "DEB")
-    set(locale "$ENV{LC_ALL}")
-    if(locale STREQUAL "")
-        set(locale "$ENV{LC_CTYPE}")
-    endif()
-    if(locale STREQUAL "")
-        set(locale "$ENV{LANG}")
-    endif()
-    string(REGEX MATCH "[^ -~]" not_ascii "${CPACK_CODEXPLAIN_BINARY_DIR}")
-    if(not_ascii AND NOT locale MATCHES "[Uu][Tt][Ff]-?8")
-        message(FATAL_ERROR "the build folder's path is not ASCII (${CPACK_CODEXPLAIN_BINARY_DIR}), which cpack can pack only under a UTF-8 locale: run it with LC_ALL=C.UTF-8")
-    endif()
+set(locale "$ENV{LC_ALL}")
+if(locale STREQUAL "")
+    set(locale "$ENV{LC_CTYPE}")
+endif()
+if(locale STREQUAL "")
+    set(locale "$ENV{LANG}")
+endif()
+string(REGEX MATCH "[^ -~]" not_ascii "${CPACK_CODEXPLAIN_BINARY_DIR}")
+if(not_ascii AND NOT locale MATCHES "[Uu][Tt][Ff]-?8")
+    message(FATAL_ERROR "the build folder's path is not ASCII (${CPACK_CODEXPLAIN_BINARY_DIR}), which cpack can pack only under a UTF-8 locale: run it with LC_ALL=C.UTF-8")
 endif()
 
 # The time stamp that the package's files carry, so that two builds of
-# one source give the same bytes.  SOURCE_DATE_EPOCH as the user set it, else the time of the last
-# commit, else (a tree without git, as from a tarball) the date of the
+# one source give the same bytes: SOURCE_DATE_EPOCH as the user set it,
+# else the time of the last commit, else (a tree without git, as from a tarball) the date of the
 # newest changelog entry.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(epoch "")
