@@ -21,8 +21,8 @@ endif()
 
 # The time stamp that the package's files carry, so that two builds of
 # one source give the same bytes: SOURCE_DATE_EPOCH as the user set it,
-# else the time of the last commit, else (a tree without git, as from a tarball) the date of the
-# newest changelog entry.
+# else the time of the last commit, else (a tree without git, as from a
+# tarball) the date of the newest changelog entry.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(epoch "")
     find_program(CODEXPLAIN_GIT git)
