@@ -41,6 +41,13 @@ constexpr int size_signal = SIGXFSZ;
 #else
 constexpr int size_signal = 0;
 #endif
+// The signal of a write to a pipe whose reader has gone (Windows has none:
+// the write fails).
+#ifdef SIGPIPE
+constexpr int pipe_signal = SIGPIPE;
+#else
+constexpr int pipe_signal = 0;
+#endif
 
 const std::string name_outside_ascii =
     "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5\xd1\x80\xd0\xba\xd0\xb0 "
@@ -269,9 +276,14 @@ std::vector<row> cases()
          .want = expect::write_failure, .out = stream::full_device},
         {.group = "output", .name = "stdout-full-pipe", .args = {"70014"},
          .want = expect::write_failure, .out = stream::full_pipe},
+        // A pipe whose reader has gone: the write fails where SIGPIPE is
+        // ignored; at its default the program ends by it.
         {.group = "output", .name = "stdout-pipe-without-reader",
          .args = {"70014"}, .want = expect::write_failure,
-         .out = stream::broken_pipe},
+         .out = stream::broken_pipe, .via = fixture::reader_gone},
+        {.group = "output", .name = "stdout-pipe-without-reader-signal",
+         .args = {"70014"}, .want = expect::cut_by_signal,
+         .out = stream::broken_pipe, .via = fixture::reader_gone_signal},
 
         // On a console the tool writes UTF-16 in any code page, so the
         // screen shows APR's ANSI text as the letters it stands for.  Each
@@ -396,6 +408,8 @@ unsigned needs_of(const row &r)
     if (r.via == fixture::file_too_large ||
         r.via == fixture::file_too_large_signal)
         needs |= need::size_limit;
+    if (r.via == fixture::reader_gone_signal)
+        needs |= need::signals;
     return needs;
 }
 
@@ -581,8 +595,14 @@ launch set_up(const row &r, const run_setting &s)
     case fixture::file_too_large:
     case fixture::file_too_large_signal:
         l.size_limit = file_size_limit;
-        l.size_signal_ignored = r.via == fixture::file_too_large;
+        l.signal = size_signal;
+        l.signal_ignored = r.via == fixture::file_too_large;
         l.environment = {"GCOV_ERROR_FILE=/dev/null"};
+        break;
+    case fixture::reader_gone:
+    case fixture::reader_gone_signal:
+        l.signal = pipe_signal;
+        l.signal_ignored = r.via == fixture::reader_gone;
         break;
     }
     // A name that only a command line as it stands can give (after the
@@ -638,6 +658,8 @@ outcome expected(const row &r, const launch &l)
                             ": " + text_of(r, r.code) + end),
                 1};
     case expect::cut_by_signal:
+        if (r.via == fixture::reader_gone_signal)
+            return {"", "", 128 + pipe_signal};
         return {report_line(r, r.code).substr(0, file_size_limit), "",
                 128 + size_signal};
     }

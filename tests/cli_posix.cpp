@@ -48,8 +48,6 @@ const char *cannot_give(stream how)
     case stream::console_write_only:
     case stream::console_input:
         return "Windows' consoles";
-    case stream::broken_pipe:
-        return "on Unix the write ends the program by SIGPIPE";
     default:
         return nullptr;
     }
@@ -125,6 +123,14 @@ struct streams {
             if (errno != EAGAIN)
                 broken("cannot fill a pipe: %s", std::strerror(errno));
             return dup_onto(full[1], fd);
+        }
+        case stream::broken_pipe: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) != 0)
+                broken("pipe: %s", std::strerror(errno));
+            close(ends[0]);
+            held.push_back(ends[1]);
+            return dup_onto(ends[1], fd);
         }
         case stream::terminal:
             // (It holds a few kilobytes, and a line is less.)
@@ -214,16 +220,16 @@ outcome run(const launch &l, const run_setting &s)
     std::vector<char *> argv = pointers(words), envp = pointers(env);
     std::fflush(nullptr);
     // A file-size limit passes to the program as the runner's own soft
-    // limit (and no core file), an ignored SIGXFSZ as the runner's own
+    // limit (and no core file), an ignored signal as the runner's own
     // ignored signal, which stays ignored across exec: both only while it
-    // starts.  Otherwise SIGXFSZ is at its default for the program.
+    // starts.  Otherwise the launch's signal is at its default for the
+    // program.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t xfsz;
-    sigemptyset(&xfsz);
-    sigaddset(&xfsz, SIGXFSZ);
+    sigset_t defaults;
+    sigemptyset(&defaults);
     struct rlimit size_was{}, core_was{};
-    struct sigaction xfsz_was{};
+    struct sigaction signal_was{};
     if (l.size_limit > 0) {
         getrlimit(RLIMIT_FSIZE, &size_was);
         getrlimit(RLIMIT_CORE, &core_was);
@@ -232,14 +238,15 @@ outcome run(const launch &l, const run_setting &s)
         if (setrlimit(RLIMIT_FSIZE, &size) != 0 ||
             setrlimit(RLIMIT_CORE, &core) != 0)
             broken("setrlimit: %s", std::strerror(errno));
-        if (l.size_signal_ignored) {
-            struct sigaction ignore{};
-            ignore.sa_handler = SIG_IGN;
-            sigaction(SIGXFSZ, &ignore, &xfsz_was);
-        } else {
-            posix_spawnattr_setsigdefault(&attr, &xfsz);
-            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-        }
+    }
+    if (l.signal != 0 && l.signal_ignored) {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(l.signal, &ignore, &signal_was);
+    } else if (l.signal != 0) {
+        sigaddset(&defaults, l.signal);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     }
     pid_t pid;
     // A checker named without a path is looked for on the PATH.
@@ -248,9 +255,9 @@ outcome run(const launch &l, const run_setting &s)
     if (l.size_limit > 0) {
         setrlimit(RLIMIT_FSIZE, &size_was);
         setrlimit(RLIMIT_CORE, &core_was);
-        if (l.size_signal_ignored)
-            sigaction(SIGXFSZ, &xfsz_was, nullptr);
     }
+    if (l.signal != 0 && l.signal_ignored)
+        sigaction(l.signal, &signal_was, nullptr);
     posix_spawnattr_destroy(&attr);
     if (error != 0)
         broken("cannot run %s: %s", file.c_str(), std::strerror(error));
@@ -286,6 +293,8 @@ apr_status_t refusal(stream how)
         return EAGAIN;
     case stream::closed:
         return EBADF;
+    case stream::broken_pipe: // where SIGPIPE is ignored
+        return EPIPE;
     default:
         broken("no write to such a stream is refused here");
     }

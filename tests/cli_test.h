@@ -70,6 +70,7 @@ enum need : unsigned {
     no_stderr = 128,      // the program starts with descriptor 2 closed
     size_limit = 256,     // a limit on the size of the files it writes
     double_byte = 512,    // an ANSI code page of double-byte characters
+    signals = 1024,       // a failed write can end the program by a signal
 };
 
 // One run of the program.
@@ -79,10 +80,11 @@ struct launch {
     stream out = stream::file, err = stream::file;
     std::vector<std::string> environment{}; // NAME=VALUE beside the runner's
     std::vector<std::string> through{};     // a fixture that runs the program
-    std::string command_line{}; // Windows: where set, the command line as it
-                                // stands (UTF-8), not one built from argv
-    std::size_t size_limit = 0; // bytes a file may grow to, where not 0
-    bool size_signal_ignored = false; // SIGXFSZ, under that limit
+    std::string command_line{};  // Windows: where set, the command line as it
+                                 // stands (UTF-8), not one built from argv
+    std::size_t size_limit = 0;  // bytes a file may grow to, where not 0
+    int signal = 0;              // where not 0, a signal that the program
+    bool signal_ignored = false; // starts with ignored, else at its default
 };
 
 struct outcome {
@@ -159,7 +161,8 @@ enum class expect {
     usage,         // the usage line on standard error, status 1
     write_failure, // "NAME: cannot write the report: REASON", status 1
     start_failure, // "NAME: CALL: REASON" (a start-up call), status 1
-    cut_by_signal  // the report's first bytes, then the end by SIGXFSZ
+    cut_by_signal  // the end by the write's signal: SIGXFSZ after the
+                   // report's first bytes, SIGPIPE with nothing written
 };
 
 // Which name the program is run as: its path as given, another name,
@@ -187,6 +190,8 @@ enum class fixture {
     long_double_byte_text, // the same in double-byte characters (漢)
     file_too_large,        // stdout's file takes 10 bytes; SIGXFSZ is ignored
     file_too_large_signal, // the same, with SIGXFSZ at its default
+    reader_gone,           // SIGPIPE is ignored (where there is one)
+    reader_gone_signal,    // SIGPIPE is at its default
 };
 
 struct row {

@@ -496,6 +496,9 @@ const char *lacks(need what)
         return "Windows passes arguments as UTF-16";
     case need::size_limit:
         return "Windows sets no limit on the size of a file";
+    case need::signals:
+        return "on Windows a write to a pipe without a reader fails, and "
+               "ends nothing";
     case need::double_byte: {
         CPINFO info;
         return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2
