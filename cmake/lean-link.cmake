@@ -38,21 +38,3 @@ macro(codexplain_lean_link target)
         codexplain_static_cxx_runtime(${target})
     endif()
 endmacro()
-
-# CODEXPLAIN_UCRT: whether the C runtime is the Universal C Runtime
-# (MSVC, MinGW-w64's ucrt toolchains) rather than msvcrt.dll.
-if(WIN32)
-    include(CheckSymbolExists)
-    check_symbol_exists(_UCRT stdio.h CODEXPLAIN_UCRT)
-endif()
-
-# codexplain_static_cxx_runtime(TARGET): on MinGW, link the C++ runtime
-# into TARGET, so that it runs with no MinGW DLL beside it: libgcc,
-# libstdc++ and the winpthread that a toolchain with POSIX threads (as
-# Debian's for the UCRT) makes libstdc++ need.  APR stays a DLL, named by
-# its import library.
-function(codexplain_static_cxx_runtime target)
-    if(MINGW)
-        target_link_options(${target} PRIVATE -static)
-    endif()
-endfunction()

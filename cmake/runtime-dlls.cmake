@@ -1,3 +1,5 @@
+# The C and C++ runtimes on Windows.
+#
 # codexplain_copy_runtime_dlls(TARGET): on Windows, copy the DLLs that
 # TARGET links (APR's) beside it, so that it runs from the build tree.
 # Where it links none (a static library, or one that CMake knows only by
@@ -9,5 +11,23 @@ function(codexplain_copy_runtime_dlls target)
             COMMAND "$<$<BOOL:${dlls}>:${CMAKE_COMMAND};-E;copy_if_different;${dlls};$<TARGET_FILE_DIR:${target}>>"
             COMMAND_EXPAND_LISTS
             VERBATIM)
+    endif()
+endfunction()
+
+# CODEXPLAIN_UCRT: whether the C runtime is the Universal C Runtime
+# (MSVC, MinGW-w64's ucrt toolchains) rather than msvcrt.dll.
+if(WIN32)
+    include(CheckSymbolExists)
+    check_symbol_exists(_UCRT stdio.h CODEXPLAIN_UCRT)
+endif()
+
+# codexplain_static_cxx_runtime(TARGET): on MinGW, link the C++ runtime
+# into TARGET, so that it runs with no MinGW DLL beside it: libgcc,
+# libstdc++ and the winpthread that a toolchain with POSIX threads (as
+# Debian's for the UCRT) makes libstdc++ need.  APR stays a DLL, named by
+# its import library.
+function(codexplain_static_cxx_runtime target)
+    if(MINGW)
+        target_link_options(${target} PRIVATE -static)
     endif()
 endfunction()

@@ -16,13 +16,13 @@
 # UCRT; its sysroot is built first, with libc++ from the source of the
 # machine's Debian release.
 #
-# Installs what is missing (the windows and locales sets of
-# scripts/packages.list: MinGW-w64, Wine, the archivers, CMake, make, and
+# Installs what is missing (the windows, or msvc-wine, and locales sets
+# of scripts/packages.list: the compilers, Wine, the archivers, CMake, and
 # the locale data for the language tests; as root, else through sudo),
 # fetches the upstream source of APR VERSION (default: the first of
-# apr_suites below) from the Debian release that carries it, builds APR's DLL
-# with MinGW-w64, cross-compiles codexplain.exe against it and runs ctest
-# under Wine.
+# apr_suites below; with the UCRT the one of the machine's own Debian
+# release) from the Debian release that carries it, builds APR's DLL,
+# cross-compiles codexplain.exe against it and runs ctest under Wine.
 #
 # --apr-build names how APR is built: by its CMake build (the default:
 # bin/libapr-1.dll, include/), or by its own configure and libtool with

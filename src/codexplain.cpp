@@ -221,8 +221,8 @@ int main(int argc, char *argv[])
     apr_status_t status = apr_app_initialize(&argc, &args, nullptr);
     const char *name = program_name(argc, args, status == APR_SUCCESS);
 
-    // Without APR started, or without its pool, nothing below may run; the
-    // look-up of the reason needs neither.
+    // A start-up call that fails ends the run as a failure, with its
+    // reason (whose look-up needs neither APR started nor a pool).
     if (status != APR_SUCCESS)
         return fail(name, "apr_app_initialize", status);
     status = apr_pool_create_ex(&process_pool, nullptr, nullptr, nullptr);

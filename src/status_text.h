@@ -5,7 +5,8 @@
 // then gives a stand-in ("Unrecognized Win32 error code N").  So there the
 // text is looked up in a buffer that holds any system message and then cut
 // to the caller's size, never in the middle of a character of the ANSI
-// code page.  Elsewhere APR cuts the text itself, and is asked directly.
+// code page (cut_length, which the console writer cuts its pieces by as
+// well).  Elsewhere APR cuts the text itself, and is asked directly.
 
 #ifndef CODEXPLAIN_STATUS_TEXT_H
 #define CODEXPLAIN_STATUS_TEXT_H

@@ -58,33 +58,21 @@ namespace {
 row report(const char *group, std::string name, apr_status_t code,
            std::vector<std::string> args, unsigned needs = 0)
 {
-    return {group,
-            std::move(name),
-            std::move(args),
-            expect::report,
-            code,
-            nullptr,
-            name_as::program,
-            stream::file,
-            stream::file,
-            fixture::none,
-            needs};
+    return {.group = group,
+            .name = std::move(name),
+            .args = std::move(args),
+            .code = code,
+            .needs = needs};
 }
 
 row usage(const char *group, std::string name, std::vector<std::string> args,
           unsigned needs = 0)
 {
-    return {group,
-            std::move(name),
-            std::move(args),
-            expect::usage,
-            0,
-            nullptr,
-            name_as::program,
-            stream::file,
-            stream::file,
-            fixture::none,
-            needs};
+    return {.group = group,
+            .name = std::move(name),
+            .args = std::move(args),
+            .want = expect::usage,
+            .needs = needs};
 }
 
 // The code of one character C before the digit 7, by atoi's rule in the C
@@ -100,16 +88,17 @@ apr_status_t code_after(unsigned c)
     return 0;
 }
 
-// The texts that a C library's and a resolver's documentation give: ENOENT
-// in glibc and in Microsoft's C runtimes, EAI_NONAME (which APR numbers
-// 670000 + 2) in glibc.
-constexpr unsigned errno_text_known =
+// What a literal case of a C library's or a resolver's text needs: nothing
+// where the text that its documentation gives is known (ENOENT in glibc
+// and in Microsoft's C runtimes, EAI_NONAME, which APR numbers 670000 + 2,
+// in glibc), else the need that such a run lacks.
+constexpr unsigned needs_errno_text =
 #if defined(__GLIBC__) || defined(_WIN32)
     0;
 #else
     need::c_library_texts;
 #endif
-constexpr unsigned resolver_text_known =
+constexpr unsigned needs_resolver_text =
 #ifdef __GLIBC__
     0;
 #else
@@ -211,20 +200,20 @@ std::vector<row> cases()
         table.push_back(report("bytes", name, code_after(c), {arg + "7"}));
     }
 
-    // The cases that set something up.  Three literal texts: APR's own for
-    // APR_EOF on every system, then a C library's and a resolver's, as
-    // their documentation gives them.  An oracle gone wrong cannot pass
-    // them.
+    // The cases whose rows say more than a code and its arguments.  First
+    // three literal texts: APR's own for APR_EOF on every system, then a
+    // C library's and a resolver's, as their documentation gives them.  An
+    // oracle gone wrong cannot pass them.
     // clang-format off
-    const row set_up_rows[] = {
+    const row detailed_rows[] = {
         {.group = "codes", .name = "eof-literal", .args = {"70014"},
          .want = expect::literal, .text = "70014: End of file found"},
         {.group = "codes", .name = "errno-literal", .args = {"2"},
          .want = expect::literal, .text = "2: No such file or directory",
-         .needs = errno_text_known},
+         .needs = needs_errno_text},
         {.group = "codes", .name = "resolver-literal", .args = {"670002"},
          .want = expect::literal, .text = "670002: Name or service not known",
-         .needs = resolver_text_known},
+         .needs = needs_resolver_text},
 
         // The name as invoked, when it is not the path that was run; a name
         // outside ASCII, which on Windows arrives as UTF-8 only because APR
@@ -384,7 +373,8 @@ std::vector<row> cases()
          .err = stream::terminal, .via = fixture::file_too_large_signal},
     };
     // clang-format on
-    table.insert(table.end(), std::begin(set_up_rows), std::end(set_up_rows));
+    table.insert(table.end(), std::begin(detailed_rows),
+                 std::end(detailed_rows));
     return table;
 }
 
@@ -444,6 +434,8 @@ const char *reason_for(need what, const row &r, const run_setting &s)
                : r.as == name_as::none ? "a checker needs a program name"
                                        : "a checker chooses argv[0] itself";
     case need::failing_syscall:
+        if (const char *reason = platform::lacks(what))
+            return reason;
         return s.fail_syscall.empty()
                    ? "no --fail-syscall fixture given: tests/fail_syscall of "
                      "a native Linux build, or for qemu-user one built for "
@@ -543,19 +535,14 @@ launch set_up(const row &r, const run_setting &s)
         // A copy of the program (with any DLL beside it) in a folder whose
         // name is not ASCII, run by that path.
         const fs::path dir = s.scratch / path_of_utf8("bin-\xc3\xbc\xce\xbb");
-        std::error_code ec;
-        if (!fs::exists(dir)) {
-            fs::create_directory(dir, ec);
-            for (const auto &entry :
-                 fs::directory_iterator(s.program.parent_path(), ec)) {
-                const fs::path &p = entry.path();
-                if (!ec && (p == s.program || p.extension() == ".dll"))
-                    fs::copy_file(p, dir / p.filename(), ec);
-            }
-            if (ec)
-                broken("cannot copy the program to %s: %s", utf8(dir).c_str(),
-                       ec.message().c_str());
+        std::vector<copy_as> copies;
+        for (const auto &entry :
+             fs::directory_iterator(s.program.parent_path())) {
+            const fs::path &p = entry.path();
+            if (p == s.program || p.extension() == ".dll")
+                copies.push_back({p, p.filename()});
         }
+        set_up_folder(dir, copies);
         l.program = dir / s.program.filename();
         l.argv[0] = utf8(l.program);
         break;

@@ -23,7 +23,6 @@ namespace platform {
 const char *const line_end = "\n";
 // Linux takes 128 KiB less one byte in one argument.
 const std::size_t longest_arg = 131071;
-const char *const program_file = "codexplain";
 
 const char *lacks(need what)
 {
@@ -76,19 +75,21 @@ struct streams {
             close(terminal);
     }
 
+    // (The file actions return their error; they set no errno.)
     void open_onto(int fd, const char *path, int flags)
     {
-        if (posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0600) !=
-            0)
+        if (const int error = posix_spawn_file_actions_addopen(
+                &actions, fd, path, flags, 0600))
             broken("posix_spawn_file_actions_addopen: %s",
-                   std::strerror(errno));
+                   std::strerror(error));
     }
 
     void dup_onto(int from, int fd)
     {
-        if (posix_spawn_file_actions_adddup2(&actions, from, fd) != 0)
+        if (const int error =
+                posix_spawn_file_actions_adddup2(&actions, from, fd))
             broken("posix_spawn_file_actions_adddup2: %s",
-                   std::strerror(errno));
+                   std::strerror(error));
     }
 
     // Puts stream HOW onto FD, to FILE where it is a file.
@@ -104,9 +105,10 @@ struct streams {
         case stream::full_device:
             return open_onto(fd, "/dev/full", O_WRONLY);
         case stream::closed:
-            if (posix_spawn_file_actions_addclose(&actions, fd) != 0)
+            if (const int error =
+                    posix_spawn_file_actions_addclose(&actions, fd))
                 broken("posix_spawn_file_actions_addclose: %s",
-                       std::strerror(errno));
+                       std::strerror(error));
             return;
         case stream::full_pipe: {
             // Its reader stays open, so that a write is refused, not

@@ -35,9 +35,10 @@
 // under ctest), it runs again in a console of its own without a window.
 //
 // Exit status: 0 every case that ran passed, 1 a case failed, 77 every case
-// was skipped, 99 the harness itself is broken (a fixture or the program
-// is missing, two cases share a name, a case asks for a stream that the
-// platform cannot give, the scratch folder cannot be made).
+// was skipped (a case that asks for a stream that the platform cannot
+// give among them), 99 the harness itself is broken (a fixture or the
+// program is missing, two cases share a name, the scratch folder cannot
+// be made).
 
 #include <cstdarg>
 #include <cstdio>
@@ -70,6 +71,19 @@ std::string read_file(const fs::path &path)
     while (file.read(buf, sizeof buf) || file.gcount() > 0)
         text.append(buf, static_cast<std::size_t>(file.gcount()));
     return text;
+}
+
+void set_up_folder(const fs::path &dir, const std::vector<copy_as> &copies)
+{
+    if (fs::exists(dir))
+        return;
+    std::error_code ec;
+    fs::create_directory(dir, ec);
+    for (const copy_as &c : copies)
+        if (!ec)
+            fs::copy_file(c.from, dir / c.name, ec);
+    if (ec)
+        broken("cannot set up %s: %s", utf8(dir).c_str(), ec.message().c_str());
 }
 
 namespace {

@@ -40,6 +40,14 @@ void broken(const char *format, ...);
 
 std::string read_file(const fs::path &path);
 
+// Makes folder DIR of the scratch folder, once, with a copy of each file
+// FROM as DIR/NAME; a copy refused is a broken harness.
+struct copy_as {
+    fs::path from;
+    fs::path name;
+};
+void set_up_folder(const fs::path &dir, const std::vector<copy_as> &copies);
+
 // Where one of the program's standard streams goes.
 enum class stream {
     file,
@@ -111,9 +119,8 @@ extern const std::string name_outside_ascii;
 // The platform's face: what differs between POSIX and Windows.
 namespace platform {
 
-extern const char *const line_end;     // what a text-mode line ends with
-extern const std::size_t longest_arg;  // the longest one argument can be
-extern const char *const program_file; // the program's file name
+extern const char *const line_end;    // what a text-mode line ends with
+extern const std::size_t longest_arg; // the longest one argument can be
 
 // Why this platform cannot run a case that has NEED, or that puts a stream
 // where HOW says; null where it can.
@@ -200,7 +207,8 @@ struct row {
     std::vector<std::string> args{}; // after the program's name
     expect want = expect::report;
     apr_status_t code = 0;      // report: the code; start-up: the status
-    const char *text = nullptr; // literal: the line, as documented
+    const char *text = nullptr; // literal: the line, as documented, without
+                                // its end
     name_as as = name_as::program;
     stream out = stream::file, err = stream::file;
     fixture via = fixture::none;

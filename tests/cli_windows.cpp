@@ -21,7 +21,6 @@ namespace platform {
 const char *const line_end = "\r\n";
 // Windows' command line holds 32767 characters in all.
 const std::size_t longest_arg = 32000;
-const char *const program_file = "codexplain.exe";
 
 namespace {
 
@@ -93,9 +92,11 @@ std::wstring quote(const std::wstring &arg)
     return quoted + L'"';
 }
 
+// What makes a handle one that the program inherits.
+SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+
 HANDLE open_inherited(const wchar_t *name, DWORD access, DWORD creation)
 {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE h = CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -111,7 +112,6 @@ constexpr wchar_t unwritten = 0xe000; // a private-use character
 
 HANDLE new_screen()
 {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE screen = CreateConsoleScreenBuffer(
         GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
         &inherit, CONSOLE_TEXTMODE_BUFFER, nullptr);
@@ -169,7 +169,6 @@ HANDLE full_pipe(std::vector<HANDLE> &held)
     const std::wstring name = L"\\\\.\\pipe\\cli_test-" +
                               std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(++made);
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE writer = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
                                      PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096,
                                      4096, 0, &inherit);
@@ -205,9 +204,8 @@ HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
     case stream::full_pipe:
         return full_pipe(held);
     case stream::broken_pipe: {
-        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
         HANDLE reader, writer;
-        if (!CreatePipe(&reader, &writer, &sa, 0))
+        if (!CreatePipe(&reader, &writer, &inherit, 0))
             broken("cannot make a pipe (error %lu)", GetLastError());
         CloseHandle(reader);
         return writer;
@@ -379,9 +377,7 @@ int run_again_where_needed()
     return static_cast<int>(status);
 }
 
-// A console shows an ANSI text as the letters it stands for (the tool
-// writes UTF-16): here in UTF-8.  A file holds the bytes; a stream that
-// keeps nothing gives its reader nothing.
+// TEXT (UTF-8) in the ANSI code page, as APR gives its texts.
 std::string ansi(const std::string &text)
 {
     const std::wstring utf16 = wide(text);
@@ -392,6 +388,9 @@ std::string ansi(const std::string &text)
     return bytes;
 }
 
+// A console shows an ANSI text as the letters it stands for (the tool
+// writes UTF-16): here in UTF-8.  A file holds the bytes; a stream that
+// keeps nothing gives its reader nothing.
 std::string shown(const std::string &text, stream how)
 {
     switch (how) {
@@ -496,6 +495,8 @@ const char *lacks(need what)
         return "Windows passes arguments as UTF-16";
     case need::size_limit:
         return "Windows sets no limit on the size of a file";
+    case need::failing_syscall:
+        return "the syscall fixture is a seccomp filter, Linux's alone";
     case need::signals:
         return "on Windows a write to a pipe without a reader fails, and "
                "ends nothing";
@@ -529,28 +530,20 @@ const char *cannot_give(stream how)
 void fail_apr_start(launch &l, const fs::path &fixture, const fs::path &scratch)
 {
     const fs::path dir = scratch / "start-up";
-    std::error_code ec;
-    if (!fs::exists(dir)) {
-        fs::create_directory(dir, ec);
-        for (const auto &[from, to] :
-             {std::pair{l.program, dir / l.program.filename()},
-              std::pair{fixture, dir / fixture.filename()},
-              std::pair{l.program.parent_path() / fixture.filename(),
-                        dir / "apr-real.dll"}})
-            if (!ec)
-                fs::copy_file(from, to, ec);
-        if (ec)
-            broken("cannot set up %s: %s", utf8(dir).c_str(),
-                   ec.message().c_str());
-    }
+    set_up_folder(
+        dir, {{l.program, l.program.filename()},
+              {fixture, fixture.filename()},
+              {l.program.parent_path() / fixture.filename(), "apr-real.dll"}});
     l.program = dir / l.program.filename();
     if (!l.argv.empty())
         l.argv[0] = name_outside_ascii;
 }
 
-bool on_path(const std::string &)
+bool on_path(const std::string &name)
 {
-    return true; // no checker runs on Windows; run() says so
+    wchar_t found[MAX_PATH];
+    return SearchPathW(nullptr, wide(name).c_str(), L".exe", MAX_PATH, found,
+                       nullptr) != 0;
 }
 
 } // namespace platform
