@@ -34,20 +34,14 @@ llvm-ar-19 d "$lib/ucrt.lib" crt_gccmain.o crt_main.o crt_winmain.o \
 llvm-lib-19 /llvmlibempty /out:"$lib/oldnames.lib"
 llvm-dlltool-19 -m i386:x86-64 -d "$here/msvcp140.def" -l "$lib/msvcp140.lib"
 
-# The start-up library, as MSVC's msvcrt.lib is named; without stack
-# cookies, which it sets up (a function that it guarded would find its
-# cookie changed on its way out).
-for part in msvcrt exe_start dll_start; do
-    clang-cl-19 --target=x86_64-pc-windows-msvc /nologo /c /O2 /GS- /W4 /WX /MD \
-        -fms-compatibility-version=19.33 /imsvc "$here/include" \
-        /imsvc /usr/include/wine/wine/msvcrt \
-        /imsvc /usr/include/wine/wine/windows -DWINE_UNICODE_NATIVE \
-        -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128 \
-        /Fo"$sysroot/$part.obj" -- "$here/$part.c"
-done
-rm -f "$lib/msvcrt.lib"
-llvm-lib-19 /nologo /out:"$lib/msvcrt.lib" "$sysroot/msvcrt.obj" \
-    "$sysroot/exe_start.obj" "$sysroot/dll_start.obj"
+# The start-up library, as MSVC's msvcrt.lib is named (CMakeLists.txt).
+rm -rf "$sysroot/start-up-build"
+MSVC_WINE_SYSROOT=$sysroot cmake -G Ninja -S "$here" -B "$sysroot/start-up-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$sysroot"
+cmake --build "$sysroot/start-up-build"
+cmake --install "$sysroot/start-up-build"
+rm -rf "$sysroot/start-up-build"
 
 # libc++, static, with no C++ ABI library of its own: the compiler's
 # exceptions and type information are the Visual C++ runtime's

@@ -36,7 +36,21 @@ set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
 set(wine_include /usr/include/wine/wine)
 # (Paths are quoted: the tree's and the sysroot's may hold blanks.)
 set(msvc_wine_c_flags
-    "-fms-compatibility-version=19.33 /imsvc \"${CMAKE_CURRENT_LIST_DIR}/include\" /imsvc ${wine_include}/msvcrt /imsvc ${wine_include}/windows -DWINE_UNICODE_NATIVE -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128")
+    "-fms-compatibility-version=19.33 /imsvc \"${CMAKE_CURRENT_LIST_DIR}/include\" /imsvc ${wine_include}/msvcrt /imsvc ${wine_include}/windows -DWINE_UNICODE_NATIVE")
+# What Wine's headers leave out depends on Wine's release, as read here:
+# C headers without struct timespec (Wine 8, Debian 12's) lack the rest of
+# what include/ucrt_gaps.h and the math and wchar stand-ins add under
+# MSVC_WINE_OLD_HEADERS; a winnt.h that gives clang-cl no intrinsic of
+# _InterlockedCompareExchange128 defines a function of that name, which
+# clang-cl refuses, so the name of Wine's is changed.
+file(READ "${wine_include}/msvcrt/time.h" wine_header)
+if(NOT wine_header MATCHES "struct timespec")
+    string(APPEND msvc_wine_c_flags " -DMSVC_WINE_OLD_HEADERS")
+endif()
+file(READ "${wine_include}/windows/winnt.h" wine_header)
+if(NOT wine_header MATCHES "__has_builtin\\(_InterlockedCompareExchange128\\)")
+    string(APPEND msvc_wine_c_flags " -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128")
+endif()
 set(CMAKE_C_FLAGS_INIT "${msvc_wine_c_flags}")
 # (libc++'s own build, which sysroot.sh runs before libc++ is there, takes
 # its headers from its source.)

@@ -3,7 +3,7 @@
  * libc++ takes in as std::isnan and so on. */
 #include_next <math.h>
 
-#if defined(__cplusplus) && defined(isnan)
+#if defined(MSVC_WINE_OLD_HEADERS) && defined(__cplusplus) && defined(isnan)
 #undef fpclassify
 #undef isfinite
 #undef isinf
@@ -66,7 +66,7 @@ template <class T, class U> inline bool isunordered(T x, U y) throw()
 
 /* The long double functions, which the UCRT's math.h defines inline: long
  * double is double here. */
-#ifndef MSVC_WINE_LONG_DOUBLE_MATH
+#if defined(MSVC_WINE_OLD_HEADERS) && !defined(MSVC_WINE_LONG_DOUBLE_MATH)
 #define MSVC_WINE_LONG_DOUBLE_MATH
 static __inline long double __cdecl modfl(long double x, long double *i)
 {

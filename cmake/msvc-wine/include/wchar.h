@@ -1,9 +1,10 @@
 /* The UCRT's wchar.h: Wine's, and what it leaves out (here and in
  * ucrt_gaps.h). */
-#include <ucrt_gaps.h>
 #include_next <wchar.h>
 
-#ifndef MSVC_WINE_WCHAR_GAPS
+#include <ucrt_gaps.h>
+
+#if defined(MSVC_WINE_OLD_HEADERS) && !defined(MSVC_WINE_WCHAR_GAPS)
 #define MSVC_WINE_WCHAR_GAPS
 #ifdef __cplusplus
 extern "C" {

@@ -1,3 +1,4 @@
-/* The UCRT's wctype.h: Wine's, and what it leaves out (ucrt_gaps.h). */
-#include <ucrt_gaps.h>
+/* The UCRT's wctype.h: Wine's, then what it leaves out (ucrt_gaps.h). */
 #include_next <wctype.h>
+
+#include <ucrt_gaps.h>
