@@ -394,8 +394,12 @@ cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build" --parallel
-# (Under Wine a test mostly waits: they run side by side.)
-ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)"
+# (Under Wine a test mostly waits, on Wine's server and its console: four
+# run side by side to a core, sixteen at most.  On 2 cores the suite took
+# 88 s one to a core, 42 s four to a core.)
+jobs=$((4 * $(nproc)))
+[ "$jobs" -le 16 ] || jobs=16
+ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$jobs"
 
 # No MinGW runtime DLL beside the program (libgcc, libstdc++, winpthread),
 # and under the UCRT no msvcrt.dll either: their imports, as objdump reads
