@@ -419,5 +419,17 @@ for binary in "$build/codexplain.exe" "$build"/libapr-1*.dll; do
     echo "windows-x64.sh: $(basename "$binary") imports" $imports
 done
 
-# The zip for Windows users: codexplain.exe, APR's DLL, README, licence.
+# The zip for Windows users: codexplain.exe, APR's DLL, README, licence,
+# named for the runtime that it needs.
 (cd "$build" && cpack -G ZIP)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zip=codexplain-$version-windows-x64
+if [ "$toolchain_name" = clang-cl ]; then
+    zip=$zip-msvc
+elif [ "$crt" = ucrt ]; then
+    zip=$zip-ucrt
+fi
+if [ ! -f "$build/$zip.zip" ]; then
+    echo "windows-x64.sh: no $zip.zip; cpack made:" "$build"/*.zip >&2
+    exit 1
+fi
