@@ -71,6 +71,15 @@ all_sets() {
     check clang-coverage clang clang++ "" --coverage ""
     check gcc-lto gcc g++ "" -flto=auto ""
     check glibcxx-assertions gcc g++ "" -D_GLIBCXX_ASSERTIONS ""
+    # A packager's own choice, which the build leaves standing and the
+    # hardening test honours; and flags given for the build type alone.
+    check packager-no-stack-protector gcc g++ "" -fno-stack-protector ""
+    check release-flags-hardening gcc g++ "" "" "" -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG -fno-stack-protector -D_FORTIFY_SOURCE=3"
+    check release-flags-sanitize clang clang++ "" "" "" -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG $san" \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG $san" \
+        "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=$san"
     if [ -n "${listing:-}" ] || command -v dpkg-buildflags >/dev/null 2>&1; then
         check debian-hardening gcc g++ \
             "$(deb_flags CFLAGS) $(deb_flags CPPFLAGS)" \
