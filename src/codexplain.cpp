@@ -10,11 +10,13 @@
 #include <initializer_list>
 #include <iterator>
 #ifdef _WIN32
-#include <algorithm>
 #include <cstring>
 #include <io.h>
-// Microsoft's windows.h makes min and max macros in C++, but for this.
+// Microsoft's windows.h makes min and max macros in C++, but for this
+// (which MinGW's C++ library defines already).
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 
@@ -99,38 +101,36 @@ bool write_line(std::FILE *stream, std::initializer_list<piece> pieces)
     if (HANDLE console = console_of(stream))
         return write_console(console, pieces);
 #endif
-    // Elsewhere one fprintf writes the line (five pieces at most, a number
-    // only first): one call, and no other function to bind at start-up.
-    // MinGW's fprintf, though, hands the stream one character at a time,
-    // and the C runtime's stderr is unbuffered: there the line is made
-    // here and written by one fwrite, so that it is one write, never a
-    // part of a line, and another writer cannot land inside it.
+    // One fprintf writes the line (five pieces at most, a number only
+    // first): one call, and no other function to bind at start-up.
     const char *text[5] = {"", "", "", "", ""};
     std::size_t n = 0;
     for (const piece &p : pieces)
         if (p.text != nullptr && n < std::size(text))
             text[n++] = p.text;
-    errno = 0;
 #ifdef _WIN32
-    static char line[3 * 32768 + 512]; // any name, as UTF-8, and a text
-    const int length =
-        pieces.begin()->text == nullptr
-            ? std::snprintf(line, sizeof line, "%d%s%s%s%s\n",
-                            pieces.begin()->number, text[0], text[1], text[2],
-                            text[3])
-            : std::snprintf(line, sizeof line, "%s%s%s%s%s\n", text[0], text[1],
-                            text[2], text[3], text[4]);
-    const std::size_t size =
-        length < 0
-            ? 0
-            : std::min(static_cast<std::size_t>(length), sizeof line - 1);
-    return length >= 0 && std::fwrite(line, 1, size, stream) == size;
+    // There the stream gets a full buffer that holds any line, flushed
+    // once, so that the line is one write: the C runtime's stderr is
+    // unbuffered, MinGW's fprintf hands a stream one character at a time,
+    // and the UCRT under Wine 10 hands an unbuffered stream to the system
+    // a byte at a time.  (Text mode's translation of the line end writes a
+    // line of more than 2,047 bytes, a name of some 2,000, in parts.)
+    static char out_buffer[3 * 32768 + 512], // any name, as UTF-8, and a
+        err_buffer[sizeof out_buffer];       // text; one to a stream
+    std::setvbuf(stream, stream == stdout ? out_buffer : err_buffer, _IOFBF,
+                 sizeof out_buffer);
+#endif
+    errno = 0;
+    const piece &first = *pieces.begin();
+    const int written = first.text == nullptr
+                            ? std::fprintf(stream, "%d%s%s%s%s\n", first.number,
+                                           text[0], text[1], text[2], text[3])
+                            : std::fprintf(stream, "%s%s%s%s%s\n", text[0],
+                                           text[1], text[2], text[3], text[4]);
+#ifdef _WIN32
+    return written >= 0 && std::fflush(stream) == 0;
 #else
-    if (const piece &first = *pieces.begin(); first.text == nullptr)
-        return std::fprintf(stream, "%d%s%s%s%s\n", first.number, text[0],
-                            text[1], text[2], text[3]) >= 0;
-    return std::fprintf(stream, "%s%s%s%s%s\n", text[0], text[1], text[2],
-                        text[3], text[4]) >= 0;
+    return written >= 0;
 #endif
 }
 

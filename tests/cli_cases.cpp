@@ -265,6 +265,19 @@ std::vector<row> cases()
          .want = expect::write_failure, .out = stream::full_device},
         {.group = "output", .name = "stdout-full-pipe", .args = {"70014"},
          .want = expect::write_failure, .out = stream::full_pipe},
+        // A line is one write: into a pipe with 20 bytes of room it lands
+        // whole or not at all, never as its first bytes.  A line of 600
+        // bytes or more, whole on a file, and in one write.
+        {.group = "output", .name = "stderr-pipe-with-room",
+         .want = expect::usage, .err = stream::pipe_with_room},
+        {.group = "output", .name = "stderr-pipe-with-room-failure",
+         .args = {"70014"}, .want = expect::write_failure,
+         .out = stream::closed, .err = stream::pipe_with_room},
+        {.group = "long", .name = "usage-longer-name", .want = expect::usage,
+         .as = name_as::longer_name},
+        {.group = "long", .name = "stderr-pipe-with-room-longer-name",
+         .want = expect::usage, .as = name_as::longer_name,
+         .err = stream::pipe_with_room},
         // A pipe whose reader has gone: the write fails where SIGPIPE is
         // ignored; at its default the program ends by it.
         {.group = "output", .name = "stdout-pipe-without-reader",
@@ -385,7 +398,8 @@ namespace {
 unsigned needs_of(const row &r)
 {
     unsigned needs = r.needs;
-    if (r.as == name_as::other || r.as == name_as::none)
+    if (r.as == name_as::other || r.as == name_as::none ||
+        r.as == name_as::long_name || r.as == name_as::longer_name)
         needs |= need::program_name;
     if (r.via == fixture::write_fails || r.via == fixture::close_fails)
         needs |= need::failing_syscall;

@@ -47,6 +47,8 @@ const char *cannot_give(stream how)
     case stream::console_write_only:
     case stream::console_input:
         return "Windows' consoles";
+    case stream::pipe_with_room:
+        return "a Linux pipe frees its room a page at a time";
     default:
         return nullptr;
     }

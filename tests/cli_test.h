@@ -56,6 +56,8 @@ enum class stream {
     read_only,
     full_device,
     full_pipe,          // a pipe that takes no more and does not wait
+    pipe_with_room,     // the same with 20 bytes of room: a line written in
+                        // one write lands whole or not at all
     broken_pipe,        // a pipe whose reader has gone
     terminal,           // a pty, where stdout is line-buffered
     invalid_handle,     // INVALID_HANDLE_VALUE as the standard handle
@@ -180,7 +182,8 @@ enum class name_as {
     not_ascii_copy,
     none,
     long_name,   // 481 bytes: longer than a 256-byte piece
-    longer_name, // 1,000 letters: more than a 512-unit wide buffer
+    longer_name, // 1,000 letters: more than a 512-unit wide buffer, and a
+                 // line of 600 bytes or more
     wide,
     before_tab, // unquoted, a tab after it (a command line of its own)
     with_quote  // unquoted, a quote inside it (the same)

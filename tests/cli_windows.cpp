@@ -162,8 +162,15 @@ std::string screen_text(HANDLE screen)
 }
 
 // A pipe that takes no more and does not wait: its reader (held) stays
-// open, so that a write is refused, not broken.
-HANDLE full_pipe(std::vector<HANDLE> &held)
+// open, so that a write is refused, not broken.  With ROOM, that many
+// bytes are read back out: READER and FILLED say where the rest is.
+struct room_pipe {
+    HANDLE reader = nullptr;
+    DWORD filled = 0;
+};
+
+HANDLE full_pipe(std::vector<HANDLE> &held, DWORD room = 0,
+                 room_pipe *left = nullptr)
 {
     static unsigned made;
     const std::wstring name = L"\\\\.\\pipe\\cli_test-" +
@@ -178,18 +185,41 @@ HANDLE full_pipe(std::vector<HANDLE> &held)
         broken("cannot make a pipe (error %lu)", GetLastError());
     held.push_back(reader);
     static const char block[4096] = {};
+    DWORD filled = 0;
     for (DWORD size : {DWORD{sizeof block}, DWORD{1}})
-        for (DWORD n = size; n == size;)
+        for (DWORD n = size; n == size; filled += n)
             if (!WriteFile(writer, block, size, &n, nullptr))
                 broken("cannot fill a pipe (error %lu)", GetLastError());
+    if (room > 0) {
+        char out[sizeof block];
+        DWORD n;
+        if (!ReadFile(reader, out, room, &n, nullptr) || n != room)
+            broken("cannot make room in a pipe (error %lu)", GetLastError());
+        *left = {reader, filled - room};
+    }
     return writer;
+}
+
+// What the program wrote into such a pipe: all that it holds beyond the
+// filling.
+std::string pipe_text(const room_pipe &pipe)
+{
+    DWORD held = 0;
+    if (!PeekNamedPipe(pipe.reader, nullptr, 0, nullptr, &held, nullptr))
+        broken("cannot look into a pipe (error %lu)", GetLastError());
+    std::string all(held, '\0');
+    DWORD n = 0;
+    if (held > 0 && !ReadFile(pipe.reader, all.data(), held, &n, nullptr))
+        broken("cannot read a pipe (error %lu)", GetLastError());
+    all.resize(n);
+    return n > pipe.filled ? all.substr(pipe.filled) : "";
 }
 
 // The handle of a standard stream that goes HOW, to FILE where it is a
 // file; SCREEN is set where it is a console screen, and HELD gets every
 // other handle to close after the run.
 HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
-                   std::vector<HANDLE> &held)
+                   room_pipe &pipe, std::vector<HANDLE> &held)
 {
     switch (how) {
     case stream::file:
@@ -203,6 +233,8 @@ HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
                               GENERIC_WRITE, OPEN_EXISTING);
     case stream::full_pipe:
         return full_pipe(held);
+    case stream::pipe_with_room:
+        return full_pipe(held, 20, &pipe);
     case stream::broken_pipe: {
         HANDLE reader, writer;
         if (!CreatePipe(&reader, &writer, &inherit, 0))
@@ -259,9 +291,10 @@ outcome run_once(const launch &l, const fs::path &scratch)
 
     HANDLE in = open_inherited(L"NUL", GENERIC_READ, OPEN_EXISTING);
     HANDLE out_screen = nullptr, err_screen = nullptr;
+    room_pipe out_pipe, err_pipe;
     std::vector<HANDLE> held;
-    HANDLE err = open_stream(l.err, err_file, err_screen, held);
-    HANDLE out = open_stream(l.out, out_file, out_screen, held);
+    HANDLE err = open_stream(l.err, err_file, err_screen, err_pipe, held);
+    HANDLE out = open_stream(l.out, out_file, out_screen, out_pipe, held);
     // A stale handle is made last, so that no handle opened here takes its
     // value again before the program starts.
     HANDLE stale = nullptr;
@@ -310,10 +343,13 @@ outcome run_once(const launch &l, const fs::path &scratch)
         SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
     if (!started && error != ERROR_INTERNAL_ERROR)
         broken("cannot run %ls (error %lu)", l.program.c_str(), error);
-    outcome o = {
-        out_screen != nullptr ? screen_text(out_screen) : read_file(out_file),
-        err_screen != nullptr ? screen_text(err_screen) : read_file(err_file),
-        static_cast<int>(status)};
+    outcome o = {out_screen != nullptr        ? screen_text(out_screen)
+                 : out_pipe.reader != nullptr ? pipe_text(out_pipe)
+                                              : read_file(out_file),
+                 err_screen != nullptr        ? screen_text(err_screen)
+                 : err_pipe.reader != nullptr ? pipe_text(err_pipe)
+                                              : read_file(err_file),
+                 static_cast<int>(status)};
     for (HANDLE h : {in, out, err})
         if (h != nullptr && h != INVALID_HANDLE_VALUE && h != stale)
             CloseHandle(h);
