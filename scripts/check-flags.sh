@@ -45,7 +45,7 @@ check() {
     rm -rf "$build"
     if env CC="$cc" CXX="$cxx" CFLAGS="$cflags" CXXFLAGS="$cxxflags" \
             LDFLAGS="$ldflags" cmake -S "$tree" -B "$build" "$@" >"$log" 2>&1 &&
-        cmake --build "$build" --parallel >>"$log" 2>&1 &&
+        cmake --build "$build" --parallel "$(nproc)" >>"$log" 2>&1 &&
         ctest --test-dir "$build" --no-tests=error --output-on-failure \
             -LE slow >>"$log" 2>&1; then
         echo "PASS: $name"

@@ -136,7 +136,7 @@ cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$deps/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCODEXPLAIN_HOST_FAIL_SYSCALL="$deps/fail_syscall"
-cmake --build "$build" --parallel
+cmake --build "$build" --parallel "$(nproc)"
 # (Under qemu a test mostly waits: they run side by side.)
 ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)"
 echo "linux-cross.sh: $build/codexplain runs on $arch"

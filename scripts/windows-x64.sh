@@ -256,7 +256,7 @@ CMAKE
         -DCMAKE_C_FLAGS="-DCOM_NO_WINDOWS_H -DNETIOAPI_API_=WINAPI -DIF_NAMESIZE=256 -DHAVE_ATOMIC_BUILTINS=1 -DHAVE_ATOMIC_BUILTINS64=1 -Wno-error=incompatible-pointer-types -Wno-error=implicit-function-declaration -Wno-error=int-conversion" \
         -DCMAKE_PROJECT_APR_INCLUDE="$deps/apr-no-lib-prefix.cmake" \
         -DAPR_BUILD_TESTAPR=OFF -DINSTALL_PDB=OFF
-    cmake --build "$apr_build" --parallel
+    cmake --build "$apr_build" --parallel "$(nproc)"
     cmake --install "$apr_build"
 }
 
@@ -271,7 +271,7 @@ build_apr_msvc() {
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$apr_root" \
         -DAPR_BUILD_TESTAPR=OFF -DINSTALL_PDB=OFF
-    cmake --build "$apr_build" --parallel
+    cmake --build "$apr_build" --parallel "$(nproc)"
     cmake --install "$apr_build"
 }
 
@@ -393,7 +393,7 @@ esac
 cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "$@"
-cmake --build "$build" --parallel
+cmake --build "$build" --parallel "$(nproc)"
 # (Under Wine a test mostly waits, on Wine's server and its console: four
 # run side by side to a core, sixteen at most.  On 2 cores the suite took
 # 88 s one to a core, 42 s four to a core.)
