@@ -311,6 +311,13 @@ std::vector<row> cases()
         {.group = "console", .name = "console-write-only",
          .want = expect::usage, .as = name_as::wide,
          .err = stream::console_write_only},
+        // With the console's output not processed, a line end shows as
+        // what was written: CR LF reads back as such, a bare LF as LF.
+        {.group = "console", .name = "console-unprocessed-report",
+         .args = {"70014"}, .code = 70014, .out = stream::console_unprocessed},
+        {.group = "console", .name = "console-unprocessed-usage",
+         .want = expect::usage, .as = name_as::wide,
+         .err = stream::console_unprocessed},
         {.group = "console", .name = "console-refuses-write",
          .args = {"70014"}, .want = expect::write_failure, .as = name_as::wide,
          .out = stream::console_input, .err = stream::console},
@@ -355,6 +362,16 @@ std::vector<row> cases()
          .args = {"70014"}, .want = expect::start_failure, .code = EACCES,
          .as = name_as::with_quote, .via = fixture::initialize_fails,
          .needs = need::command_line},
+        // A first word that, as UTF-8, is longer than any buffer of a
+        // command line's length in bytes: it comes out whole.
+        {.group = "start-up", .name = "apr_app_initialize-fails-widest-name",
+         .args = {"70014"}, .want = expect::start_failure, .code = EACCES,
+         .as = name_as::widest, .via = fixture::initialize_fails},
+        {.group = "start-up",
+         .name = "apr_app_initialize-fails-widest-name-on-console",
+         .args = {"70014"}, .want = expect::start_failure, .code = EACCES,
+         .as = name_as::widest, .err = stream::console,
+         .via = fixture::initialize_fails},
 
         // A text longer than the buffers: the report and a failure line
         // each hold its first 199 bytes.
@@ -399,7 +416,8 @@ unsigned needs_of(const row &r)
 {
     unsigned needs = r.needs;
     if (r.as == name_as::other || r.as == name_as::none ||
-        r.as == name_as::long_name || r.as == name_as::longer_name)
+        r.as == name_as::long_name || r.as == name_as::longer_name ||
+        r.as == name_as::widest)
         needs |= need::program_name;
     if (r.via == fixture::write_fails || r.via == fixture::close_fails)
         needs |= need::failing_syscall;
@@ -544,7 +562,8 @@ launch set_up(const row &r, const run_setting &s)
         break;
     case name_as::before_tab:
     case name_as::with_quote:
-        break; // a command line of its own, below
+    case name_as::widest:
+        break; // after the fixture, below
     case name_as::not_ascii_copy: {
         // A copy of the program (with any DLL beside it) in a folder whose
         // name is not ASCII, run by that path.
@@ -606,8 +625,14 @@ launch set_up(const row &r, const run_setting &s)
         l.signal_ignored = r.via == fixture::reader_gone;
         break;
     }
-    // A name that only a command line as it stands can give (after the
-    // fixture, which may name the program otherwise).
+    // Names that the fixture, which may name the program otherwise, must
+    // leave: the widest, and those that only a command line as it stands
+    // can give.
+    if (r.as == name_as::widest) {
+        l.argv[0].clear();
+        for (int n = 0; n < 11000; ++n)
+            l.argv[0] += "\xe2\x82\xac"; // €
+    }
     if (r.as == name_as::before_tab || r.as == name_as::with_quote) {
         l.argv[0] = r.as == name_as::before_tab ? "tabbed" : "with\"quote";
         l.command_line = l.argv[0];

@@ -45,6 +45,7 @@ const char *cannot_give(stream how)
         return "Windows' standard handles";
     case stream::console:
     case stream::console_write_only:
+    case stream::console_unprocessed:
     case stream::console_input:
         return "Windows' consoles";
     case stream::pipe_with_room:

@@ -55,17 +55,20 @@ enum class stream {
     null_device,
     read_only,
     full_device,
-    full_pipe,          // a pipe that takes no more and does not wait
-    pipe_with_room,     // the same with 20 bytes of room: a line written in
-                        // one write lands whole or not at all
-    broken_pipe,        // a pipe whose reader has gone
-    terminal,           // a pty, where stdout is line-buffered
-    invalid_handle,     // INVALID_HANDLE_VALUE as the standard handle
-    stale_handle,       // a handle closed before the program starts
-    console,            // a console screen of the stream's own
-    console_write_only, // the same, through a handle that may only write
-                        // (cmd's "> CON")
-    console_input       // the console's input, which takes no writes
+    full_pipe,           // a pipe that takes no more and does not wait
+    pipe_with_room,      // the same with 20 bytes of room: a line written in
+                         // one write lands whole or not at all
+    broken_pipe,         // a pipe whose reader has gone
+    terminal,            // a pty, where stdout is line-buffered
+    invalid_handle,      // INVALID_HANDLE_VALUE as the standard handle
+    stale_handle,        // a handle closed before the program starts
+    console,             // a console screen of the stream's own
+    console_write_only,  // the same, through a handle that may only write
+                         // (cmd's "> CON")
+    console_unprocessed, // a console screen whose output is not processed:
+                         // a line end shows as the characters written, so
+                         // a bare LF reads back as LF, not as CR LF
+    console_input        // the console's input, which takes no writes
 };
 
 // What a case needs beyond a plain run, which a platform or a run may lack.
@@ -186,7 +189,9 @@ enum class name_as {
                  // line of 600 bytes or more
     wide,
     before_tab, // unquoted, a tab after it (a command line of its own)
-    with_quote  // unquoted, a quote inside it (the same)
+    with_quote, // unquoted, a quote inside it (the same)
+    widest      // 11,000 of €: 33,000 bytes of UTF-8, more than a buffer of
+                // 32,767 holds (a command line's most, as UTF-16, is 32,767)
 };
 
 // A fixture that makes one call fail.

@@ -137,8 +137,9 @@ std::string utf8_of(const std::wstring &text)
 }
 
 // What the program wrote on SCREEN, in UTF-8: each row to its last written
-// cell and a CR LF where the cursor went on to the next row, then the
-// cursor's row to the cursor or its last written cell.
+// cell and a CR LF where the cursor went on to the next row (a row written
+// to its last cell runs on into the next), then the cursor's row to the
+// cursor or its last written cell.
 std::string screen_text(HANDLE screen)
 {
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -155,7 +156,7 @@ std::string screen_text(HANDLE screen)
         if (last && n < static_cast<DWORD>(info.dwCursorPosition.X))
             n = static_cast<DWORD>(info.dwCursorPosition.X);
         shown.append(row, 0, n);
-        if (!last)
+        if (!last && n < static_cast<DWORD>(screen_width))
             shown += L"\r\n";
     }
     return utf8_of(shown);
@@ -244,6 +245,14 @@ HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
     }
     case stream::console:
         return screen = new_screen();
+    case stream::console_unprocessed: {
+        screen = new_screen();
+        DWORD mode;
+        if (!GetConsoleMode(screen, &mode) ||
+            !SetConsoleMode(screen, mode & ~ENABLE_PROCESSED_OUTPUT))
+            broken("cannot set a console's mode (error %lu)", GetLastError());
+        return screen;
+    }
     case stream::console_write_only: {
         screen = new_screen();
         HANDLE writer;
@@ -433,7 +442,8 @@ std::string shown(const std::string &text, stream how)
     case stream::file:
         return text;
     case stream::console:
-    case stream::console_write_only: {
+    case stream::console_write_only:
+    case stream::console_unprocessed: {
         std::wstring utf16(text.size(), L'\0');
         utf16.resize(static_cast<std::size_t>(MultiByteToWideChar(
             CP_ACP, 0, text.data(), static_cast<int>(text.size()), utf16.data(),
