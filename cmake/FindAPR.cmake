@@ -51,6 +51,9 @@ if(NOT APR_ROOT)
     if(NOT CMAKE_CROSSCOMPILING)
         string(APPEND apr_tried " and the system's folders")
     endif()
+    # vcpkg's apr port before 1.7.5 installs only share/unofficial-apr,
+    # which names no shared library target: named if nothing else is found.
+    find_package(unofficial-apr CONFIG QUIET)
 endif()
 
 # On Windows: the DLL that the import library APR_LIBRARY names, from the
@@ -101,8 +104,17 @@ if(APR_ROOT)
         NAMES libapr-1.lib libapr-1.dll.a libapr-1.a
         PATHS "${APR_ROOT}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     apr_find_dll()
+    # The version, as apr_version.h gives it.
+    if(APR_INCLUDE_DIR)
+        file(STRINGS "${APR_INCLUDE_DIR}/apr_version.h" apr_version_lines
+            REGEX "^#define APR_(MAJOR|MINOR|PATCH)_VERSION +[0-9]+")
+        string(REGEX REPLACE "[^;]* ([0-9]+)[^;]*" "\\1" APR_VERSION
+            "${apr_version_lines}")
+        string(REPLACE ";" "." APR_VERSION "${APR_VERSION}")
+    endif()
     find_package_handle_standard_args(APR
         REQUIRED_VARS APR_LIBRARY APR_INCLUDE_DIR APR_DLL
+        VERSION_VAR APR_VERSION
         REASON_FAILURE_MESSAGE
             "APR_ROOT (${APR_ROOT}) must hold apr.h in include/ or include/apr-1/, the import library of libapr-1 in lib/, and its DLL in bin/ (libapr-1.dll, or libapr-1-0.dll from APR's configure)")
     if(APR_FOUND)
@@ -165,7 +177,9 @@ endif()
 # (No semicolons in a message: the call splits it at them.)
 list(JOIN apr_tried ", then " apr_tried)
 string(APPEND apr_not_found " Tried: ${apr_tried}.")
-if(APR_PC_FOUND AND NOT APR_LIBRARY)
+if(unofficial-apr_FOUND)
+    set(apr_not_found "vcpkg's apr port in ${unofficial-apr_DIR} is older than 1.7.5: it installs only share/unofficial-apr. codexplain needs the port at 1.7.5 or later, which installs share/apr (target apr::libapr-1), as vcpkg.json asks: update vcpkg (git pull in VCPKG_ROOT), then configure again.")
+elseif(APR_PC_FOUND AND NOT APR_LIBRARY)
     list(JOIN APR_PC_LIBRARY_DIRS " " apr_dirs)
     set(apr_not_found "pkg-config found APR ${APR_PC_VERSION} (apr-1.pc), but no libapr-1 in the folders it names: ${apr_dirs}")
 elseif(APR_PC_FOUND AND NOT APR_INCLUDE_DIR)

@@ -390,9 +390,17 @@ esac
 # Windows.)
 [ "$toolchain_name" = mingw ] ||
     set -- -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
+# Configure names the APR that it took, by its version, on every route.
+mkdir -p "$build"
 cmake -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release "$@"
+    -DCMAKE_BUILD_TYPE=Release "$@" >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
+cat "$build/configure.log"
+if ! grep -q "Found APR: .*(found version \"$apr_version\")" "$build/configure.log"; then
+    echo "windows-x64.sh: configure did not name APR $apr_version (--find $find_by)" >&2
+    exit 1
+fi
 cmake --build "$build" --parallel "$(nproc)"
 # (Under Wine a test mostly waits, on Wine's server and its console: four
 # run side by side to a core, sixteen at most.  On 2 cores the suite took
