@@ -1,5 +1,6 @@
-# Where things go.  On Windows everything sits in one folder, so that the
-# unpacked zip runs as it is; elsewhere the GNU layout.
+# Where things go.  On Windows everything sits in one folder (the manual
+# as HTML), so that the unpacked zip runs as it is; elsewhere the GNU
+# layout.
 if(WIN32)
     set(codexplain_bindir .)
     set(codexplain_docdir .)
@@ -12,6 +13,10 @@ install(TARGETS codexplain RUNTIME DESTINATION ${codexplain_bindir})
 if(WIN32)
     install(FILES $<TARGET_RUNTIME_DLLS:codexplain>
         DESTINATION ${codexplain_bindir})
+    if(CODEXPLAIN_MANUAL_HTML)
+        install(FILES "${CODEXPLAIN_MANUAL_HTML}"
+            DESTINATION ${codexplain_docdir})
+    endif()
 else()
     install(FILES "${PROJECT_BINARY_DIR}/codexplain.1"
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -22,3 +22,23 @@ if(codexplain_month LESS 10)
 endif()
 set(CODEXPLAIN_DATE "${CMAKE_MATCH_3}-${codexplain_month}-${codexplain_day}")
 configure_file(doc/codexplain.1.in "${PROJECT_BINARY_DIR}/codexplain.1" @ONLY)
+
+# Windows has no man command: there the manual goes as HTML beside the
+# program, rendered by mandoc (Debian's package mandoc) where the build
+# finds it.
+set(CODEXPLAIN_MANUAL_HTML "")
+if(WIN32)
+    find_program(CODEXPLAIN_MANDOC mandoc)
+    if(CODEXPLAIN_MANDOC)
+        execute_process(
+            COMMAND "${CODEXPLAIN_MANDOC}" -Thtml "${PROJECT_BINARY_DIR}/codexplain.1"
+            OUTPUT_FILE "${PROJECT_BINARY_DIR}/codexplain.html"
+            RESULT_VARIABLE codexplain_mandoc_failed)
+        if(codexplain_mandoc_failed)
+            message(FATAL_ERROR "mandoc could not render the manual (${codexplain_mandoc_failed})")
+        endif()
+        set(CODEXPLAIN_MANUAL_HTML "${PROJECT_BINARY_DIR}/codexplain.html")
+    else()
+        message(WARNING "mandoc was not found: the install and the zip carry no manual (codexplain.html). Install mandoc and configure again.")
+    endif()
+endif()

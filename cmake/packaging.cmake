@@ -21,7 +21,9 @@ if(WIN32)
     elseif(CODEXPLAIN_UCRT)
         string(APPEND CPACK_PACKAGE_FILE_NAME -ucrt)
     endif()
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    # One folder of that name holds it all, so that unpacking spreads
+    # nothing.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

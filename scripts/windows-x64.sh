@@ -17,16 +17,17 @@
 # machine's Debian release.
 #
 # Installs what is missing (the windows, or msvc-wine, and locales sets
-# of scripts/packages.list: the compilers, Wine, the archivers, CMake, and
-# the locale data for the language tests; as root, else through sudo),
+# of scripts/packages.list: the compilers, Wine, the archivers, CMake,
+# mandoc for the manual, and the locale data for the language tests; as
+# root, else through sudo),
 # fetches the upstream source of APR VERSION (default: the first of
 # apr_suites below; with the UCRT the one of the machine's own Debian
 # release) from the Debian release that carries it, builds APR's DLL,
 # cross-compiles codexplain.exe against it and runs ctest under Wine.
 #
 # --apr-build names how APR is built: by its CMake build (the default:
-# bin/libapr-1.dll, include/), or by its own configure and libtool with
-# the options of MSYS2's apr package, shared and static, into a prefix
+# bin/libapr-1.dll, include/), or by its own configure and libtool,
+# shared and static as MSYS2's apr package builds it, into a prefix
 # laid out as MSYS2's (bin/libapr-1-0.dll, lib/libapr-1.dll.a,
 # lib/libapr-1.a, include/apr-1/, lib/pkgconfig/apr-1.pc).  --find names
 # how the build finds it: APR_ROOT (root; the default for cmake), APR's own
@@ -36,7 +37,8 @@
 # (default build-windows-x64) holds codexplain.exe with APR's DLL beside
 # it, _deps/apr (the APR it was built with: the windows-x64 preset's
 # APR_ROOT), and the zip codexplain-VERSION-windows-x64.zip (with ucrt:
-# -windows-x64-ucrt.zip; with clang-cl: -windows-x64-msvc.zip); neither program nor DLL imports a MinGW runtime
+# -windows-x64-ucrt.zip; with clang-cl: -windows-x64-msvc.zip), one folder
+# of that name inside; neither program nor DLL imports a MinGW runtime
 # DLL, nor under ucrt msvcrt.dll.
 set -eu
 
@@ -275,8 +277,9 @@ build_apr_msvc() {
     cmake --install "$apr_build"
 }
 
-# APR's configure, as MSYS2's package runs it (--enable-shared
-# --enable-static), in the source folder.  The answers that a cross build
+# APR's configure, shared and static as MSYS2's package builds it
+# (--enable-shared --enable-static; MSYS2's other options are left out),
+# in the source folder.  The answers that a cross build
 # cannot find: the robust-mutex run test, the formats of an 8-byte ssize_t
 # where long has 4 (GCC 14 finds wrong ones), and GCC's atomic builtins,
 # as a native run finds them.  The preprocessor flags and the warnings
@@ -427,8 +430,9 @@ for binary in "$build/codexplain.exe" "$build"/libapr-1*.dll; do
     echo "windows-x64.sh: $(basename "$binary") imports" $imports
 done
 
-# The zip for Windows users: codexplain.exe, APR's DLL, README, licence,
-# named for the runtime that it needs.
+# The zip for Windows users: one folder holding codexplain.exe, APR's
+# DLL, README, licence and the manual as HTML, named for the runtime that
+# it needs (the install test checks what it holds).
 (cd "$build" && cpack -G ZIP)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip=codexplain-$version-windows-x64
