@@ -1,6 +1,7 @@
-# Cross-compiling for 64-bit Windows with MinGW-w64 (Debian's mingw-w64),
-# running the results under Wine.  The C runtime is MinGW's default,
-# msvcrt.dll; mingw-w64-ucrt-x86_64.cmake names the other triple.
+# Cross-compiling for 64-bit Windows with MinGW-w64 (Debian's
+# g++-mingw-w64-x86-64), running the results under Wine.  The C runtime is
+# MinGW's default, msvcrt.dll; mingw-w64-ucrt-x86_64.cmake names the other
+# triple.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
