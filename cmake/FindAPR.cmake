@@ -170,7 +170,7 @@ endif()
 set(apr_not_found "APR 1.x was not found. Install its development package (Debian and Ubuntu: apt-get install libapr1-dev pkg-config, Homebrew: brew install apr, MSYS2 UCRT64: pacman -S mingw-w64-ucrt-x86_64-apr mingw-w64-ucrt-x86_64-pkgconf), or set PKG_CONFIG_PATH (in a cross build PKG_CONFIG_LIBDIR) to the folder of its apr-1.pc")
 # APR_ROOT is a Windows layout (bin/libapr-1.dll): offered only there.
 if(WIN32)
-    string(APPEND apr_not_found ", CMAKE_PREFIX_PATH to an APR with a package config, or APR_ROOT to an installed APR.")
+    string(APPEND apr_not_found ", CMAKE_PREFIX_PATH to an APR with a package config (vcpkg: its apr port at 1.7.5 or later, as vcpkg.json asks), or APR_ROOT to an installed APR.")
 else()
     string(APPEND apr_not_found ".")
 endif()
