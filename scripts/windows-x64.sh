@@ -279,10 +279,10 @@ build_apr_msvc() {
 
 # APR's configure, shared and static as MSYS2's package builds it
 # (--enable-shared --enable-static; MSYS2's other options are left out),
-# in the source folder.  The answers that a cross build
-# cannot find: the robust-mutex run test, the formats of an 8-byte ssize_t
-# where long has 4 (GCC 14 finds wrong ones), and GCC's atomic builtins,
-# as a native run finds them.  The preprocessor flags and the warnings
+# in the source folder.  The answers that a cross build cannot find: the
+# robust-mutex run test, the formats of an 8-byte ssize_t where long has
+# 4 (GCC 14 finds wrong ones), and GCC's atomic builtins, as a native run
+# finds them.  The preprocessor flags and the warnings
 # that are no errors are the CMake build's, for the same reasons; and
 # if_nametoindex and if_indextoname live in iphlpapi.  A GCC whose
 # protector lives in libssp-0.dll (Debian 13's MinGW) finds its static
