@@ -27,21 +27,13 @@ install(FILES README.md LICENSE DESTINATION ${codexplain_docdir})
 # Windows does not carry: beside the program where Visual Studio's
 # redistributable files are found (on a Windows host: the module knows no
 # other), else a note of what to install.
-# CODEXPLAIN_MSVC_RUNTIME names what the install adds, for the tests.
-set(CODEXPLAIN_MSVC_RUNTIME "")
 if(MSVC)
     if(CMAKE_HOST_WIN32)
         set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${codexplain_bindir})
         set(CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS_NO_WARNINGS ON)
         include(InstallRequiredSystemLibraries)
     endif()
-    if(CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS)
-        foreach(dll IN LISTS CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS)
-            get_filename_component(dll "${dll}" NAME)
-            list(APPEND CODEXPLAIN_MSVC_RUNTIME "${dll}")
-        endforeach()
-    else()
+    if(NOT CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS)
         install(FILES cmake/VC-RUNTIME.txt DESTINATION ${codexplain_docdir})
-        set(CODEXPLAIN_MSVC_RUNTIME VC-RUNTIME.txt)
     endif()
 endif()

@@ -1,4 +1,4 @@
-# The C and C++ runtimes on Windows.
+# The DLLs that a Windows program needs, and the runtimes it links.
 #
 # codexplain_copy_runtime_dlls(TARGET): on Windows, copy the DLLs that
 # TARGET links (APR's) beside it, so that it runs from the build tree.

@@ -46,12 +46,8 @@ cleanup() {
 trap cleanup EXIT
 $as_root rm -rf "$root"
 echo "debian-root.sh: a minimal $suite root in $root" >&2
-if ! $as_root debootstrap --variant=minbase "$suite" "$root" "$mirror" \
-        >"$root.log" 2>&1; then
-    tail -n 20 "$root.log" >&2
-    echo "debian-root.sh: debootstrap failed" >&2
-    exit 1
-fi
+$as_root "$src/scripts/quietly" "$root.log" \
+    debootstrap --variant=minbase "$suite" "$root" "$mirror"
 $as_root cp -a /etc/apt/apt.conf.d/. "$root/etc/apt/apt.conf.d/"
 $as_root cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 $as_root mount -t proc proc "$root/proc"

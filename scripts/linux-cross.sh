@@ -114,10 +114,7 @@ set(CMAKE_SYSTEM_PROCESSOR $cpu)
 set(CMAKE_C_COMPILER $gnu_type-gcc)
 set(CMAKE_CXX_COMPILER $gnu_type-g++)
 set(CMAKE_FIND_ROOT_PATH "$sysroot")
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include("$src/cmake/toolchains/cross-target.cmake")
 # ARCH's .pc files; the paths in them are found again under the sysroot.
 set(ENV{PKG_CONFIG_LIBDIR} "$sysroot/usr/lib/$triple/pkgconfig:$sysroot/usr/share/pkgconfig")
 # libapr-1.so names libuuid.so.1, which the linker finds here (quoted for

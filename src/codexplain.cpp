@@ -12,8 +12,9 @@
 #ifdef _WIN32
 #include <cstring>
 #include <io.h>
-// Microsoft's windows.h makes min and max macros in C++, but for this
-// (which MinGW's C++ library defines already).
+// windows.h would define min and max as macros, which break any later
+// std::min or numeric_limits<>::max.  (MinGW's C++ library defines it
+// already.)
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

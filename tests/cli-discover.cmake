@@ -7,7 +7,6 @@
 #   OPTIONS      the runner's options (fixtures, --with for the program)
 #   PROGRAM      the program
 #   MEMCHECK     the checker's options for memcheck (empty: no memcheck)
-#   ENVIRONMENT  the tests' environment
 #   CMAKE        cmake, to run this file again
 # Where the runner gives no units, a failing test cli/list says why.
 # With -DMESSAGE=... -P, this file fails with MESSAGE: that failing test.
@@ -16,7 +15,7 @@ if(DEFINED MESSAGE)
 endif()
 
 execute_process(
-    COMMAND "${CMAKE}" -E env ${ENVIRONMENT} ${EMULATOR} "${RUNNER}" --list
+    COMMAND ${EMULATOR} "${RUNNER}" --list
     RESULT_VARIABLE status OUTPUT_VARIABLE units ERROR_VARIABLE error)
 string(REGEX MATCHALL "[^\r\n]+" units "${units}")
 if(NOT status EQUAL 0 OR NOT units)
@@ -33,13 +32,12 @@ foreach(unit IN LISTS units)
     add_test("cli/${name}" ${EMULATOR} "${RUNNER}" ${OPTIONS} "${PROGRAM}"
         "${case}")
     set_tests_properties("cli/${name}" PROPERTIES LABELS "${group}"
-        SKIP_RETURN_CODE 77 ENVIRONMENT "${ENVIRONMENT}")
+        SKIP_RETURN_CODE 77)
     # Under memcheck, but for the sweep, which takes no other path.
     if(MEMCHECK AND NOT group STREQUAL "bytes")
         add_test("cli-memcheck/${name}" ${EMULATOR} "${RUNNER}" ${OPTIONS}
             --with ${MEMCHECK} -- "${PROGRAM}" "${case}")
         set_tests_properties("cli-memcheck/${name}" PROPERTIES
-            LABELS "slow;${group}" SKIP_RETURN_CODE 77
-            ENVIRONMENT "${ENVIRONMENT}")
+            LABELS "slow;${group}" SKIP_RETURN_CODE 77)
     endif()
 endforeach()

@@ -1,6 +1,6 @@
 # cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] [-DPROGRAM_OPTIONS=...]
-#       -DWINDOWS=0|1 [-DAPR_DLL=name] [-DMSVC_RUNTIME=names] [-DMANDOC=path]
-#       -P install.cmake
+#       -DWINDOWS=0|1 [-DAPR_DLL=name] [-DVERSION=...] [-DOBJDUMP=path]
+#       [-DCOMPILER=frontend] [-DMANDOC=path] -P install.cmake
 # (EMULATOR runs the runner; PROGRAM_OPTIONS are the runner's own, such
 # as --with EMULATOR -- for the program.)
 # What an install of BUILD_DIR holds, and that the installed program runs
@@ -11,8 +11,13 @@
 #            folder named as the zip, holding codexplain.exe, APR's DLL
 #            (APR_DLL), README.md, LICENSE and, where the build machine
 #            has mandoc (MANDOC), the manual as codexplain.html side by
-#            side, and for an MSVC build the Visual C++ runtime's DLLs or
-#            the note of them (MSVC_RUNTIME).
+#            side.  The zip is named for the C runtime that the program
+#            imports, as OBJDUMP reads it (without one, an MSVC COMPILER
+#            stands for Visual C++'s): codexplain-VERSION-windows-x64,
+#            then -msvc for Visual C++'s (vcruntime140.dll), else -ucrt
+#            for the Universal C Runtime alone; and a program that needs
+#            Visual C++'s runtime has its DLLs beside it or VC-RUNTIME.txt,
+#            the note of what to install.
 set(work "${BUILD_DIR}/install-test")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}")
@@ -31,13 +36,55 @@ if(WINDOWS)
     file(GLOB zip "${work}/pkg/*.zip")
     file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${work}/root")
     get_filename_component(top "${zip}" NAME_WLE)
-    set(expected LICENSE README.md codexplain.exe "${APR_DLL}" ${MSVC_RUNTIME})
+    set(program "${work}/root/${top}/codexplain.exe")
+    # The runtime, from what the program imports.
+    if(OBJDUMP)
+        execute_process(COMMAND "${OBJDUMP}" -p "${program}"
+            OUTPUT_VARIABLE imports RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "${OBJDUMP} -p ${program} failed (${status})")
+        endif()
+        string(TOLOWER "${imports}" imports)
+        set(visual_cxx_runtime FALSE)
+        if(imports MATCHES "dll name: vcruntime140[.]dll")
+            set(visual_cxx_runtime TRUE)
+            set(runtime -msvc)
+        elseif(imports MATCHES "dll name: (api-ms-win-crt-|ucrtbase[.]dll)")
+            set(runtime -ucrt)
+        elseif(imports MATCHES "dll name: msvcrt[.]dll")
+            set(runtime "")
+        else()
+            message(FATAL_ERROR "${program} imports no C runtime that the test knows:\n${imports}")
+        endif()
+    elseif(COMPILER STREQUAL "MSVC")
+        set(visual_cxx_runtime TRUE)
+        set(runtime -msvc)
+    else()
+        message(FATAL_ERROR "no objdump to read the program's C runtime from, and no MSVC")
+    endif()
+    if(NOT top STREQUAL "codexplain-${VERSION}-windows-x64${runtime}")
+        message(FATAL_ERROR "the zip is ${top}.zip, but its program's C runtime makes it codexplain-${VERSION}-windows-x64${runtime}.zip")
+    endif()
+    set(expected LICENSE README.md codexplain.exe "${APR_DLL}")
     if(MANDOC)
         list(APPEND expected codexplain.html)
     endif()
     list(TRANSFORM expected PREPEND "${top}/")
+    # Visual C++'s runtime, by whatever DLLs its redistributable gives, or
+    # the note: the one or the other.
+    if(visual_cxx_runtime)
+        if(NOT EXISTS "${work}/root/${top}/vcruntime140.dll"
+                AND NOT EXISTS "${work}/root/${top}/VC-RUNTIME.txt")
+            message(FATAL_ERROR "the program needs Visual C++'s runtime, but the zip holds neither vcruntime140.dll nor VC-RUNTIME.txt")
+        endif()
+        file(GLOB dlls RELATIVE "${work}/root" "${work}/root/${top}/*.dll")
+        list(FILTER dlls INCLUDE REGEX "/(msvcp|vcruntime|concrt|vccorlib)[0-9a-z_]*[.]dll$")
+        list(APPEND expected ${dlls})
+        if(EXISTS "${work}/root/${top}/VC-RUNTIME.txt")
+            list(APPEND expected "${top}/VC-RUNTIME.txt")
+        endif()
+    endif()
     list(SORT expected)
-    set(program "${work}/root/${top}/codexplain.exe")
 else()
     run("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
         --prefix "${work}/root")

@@ -65,4 +65,4 @@ foreach(kind EXE SHARED MODULE)
 endforeach()
 
 set(CMAKE_FIND_ROOT_PATH "${MSVC_WINE_SYSROOT}")
-include("${CMAKE_CURRENT_LIST_DIR}/../toolchains/wine-target.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../toolchains/cross-target.cmake")

@@ -13,4 +13,4 @@ set(CMAKE_CXX_COMPILER ${mingw_triple}-g++)
 set(CMAKE_RC_COMPILER ${mingw_triple}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple})
-include("${CMAKE_CURRENT_LIST_DIR}/wine-target.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/cross-target.cmake")
