@@ -9,15 +9,17 @@
 #            README and licence under share/doc/codexplain.
 #   Windows: the zip that cpack makes, unpacked into an empty folder: one
 #            folder named as the zip, holding codexplain.exe, APR's DLL
-#            (APR_DLL), README.md, LICENSE and, where the build machine
-#            has mandoc (MANDOC), the manual as codexplain.html side by
-#            side.  The zip is named for the C runtime that the program
-#            imports, as OBJDUMP reads it (without one, an MSVC COMPILER
-#            stands for Visual C++'s): codexplain-VERSION-windows-x64,
-#            then -msvc for Visual C++'s (vcruntime140.dll), else -ucrt
-#            for the Universal C Runtime alone; and a program that needs
-#            Visual C++'s runtime has its DLLs beside it or VC-RUNTIME.txt,
-#            the note of what to install.
+#            (APR_DLL), the zip's own README.txt, LICENSE.txt, APR's
+#            licence and notice (APR-LICENSE.txt, APR-NOTICE.txt, APR's
+#            own, as their words show) and, where the build machine has
+#            mandoc (MANDOC), the manual as codexplain.html side by side.
+#            The zip is named for the C runtime that the program imports,
+#            as OBJDUMP reads it (without one, an MSVC COMPILER stands for
+#            Visual C++'s): codexplain-VERSION-windows-x64, then -msvc for
+#            Visual C++'s (vcruntime140.dll), else -ucrt for the Universal
+#            C Runtime alone; and a program that needs Visual C++'s
+#            runtime has its DLLs beside it or VC-RUNTIME.txt, the note of
+#            what to install.
 set(work "${BUILD_DIR}/install-test")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}")
@@ -65,7 +67,8 @@ if(WINDOWS)
     if(NOT top STREQUAL "codexplain-${VERSION}-windows-x64${runtime}")
         message(FATAL_ERROR "the zip is ${top}.zip, but its program's C runtime makes it codexplain-${VERSION}-windows-x64${runtime}.zip")
     endif()
-    set(expected LICENSE README.md codexplain.exe "${APR_DLL}")
+    set(expected README.txt LICENSE.txt APR-LICENSE.txt APR-NOTICE.txt
+        codexplain.exe "${APR_DLL}")
     if(MANDOC)
         list(APPEND expected codexplain.html)
     endif()
@@ -99,6 +102,24 @@ if(NOT files STREQUAL expected)
     string(REPLACE ";" "\n  " files "${files}")
     string(REPLACE ";" "\n  " expected "${expected}")
     message(FATAL_ERROR "installed:\n  ${files}\nexpected:\n  ${expected}")
+endif()
+
+# APR's own licence (its subcomponents' part included) and notice, not
+# another's; and the zip's text names the DLL that stays beside the
+# program.
+if(WINDOWS)
+    set(checks
+        "APR-LICENSE.txt:APACHE PORTABLE RUNTIME SUBCOMPONENTS"
+        "APR-NOTICE.txt:Apache Portable Runtime"
+        "README.txt:codexplain.exe and ${APR_DLL} stay together")
+    foreach(check IN LISTS checks)
+        string(REGEX MATCH "^([^:]*):(.*)$" _ "${check}")
+        file(READ "${work}/root/${top}/${CMAKE_MATCH_1}" text)
+        string(FIND "${text}" "${CMAKE_MATCH_2}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${CMAKE_MATCH_1} does not say \"${CMAKE_MATCH_2}\"")
+        endif()
+    endforeach()
 endif()
 
 run("the installed program" ${EMULATOR} "${RUNNER}" ${PROGRAM_OPTIONS} "${program}"

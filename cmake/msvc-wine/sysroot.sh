@@ -18,7 +18,7 @@ lib=$sysroot/lib
 # __chkstk that Wine's exports and Windows' does not (the start-up library
 # has it); the UCRT's loses Wine's own start-up code.
 for name in advapi32 comdlg32 gdi32 iphlpapi mswsock ole32 oleaut32 rpcrt4 \
-    shell32 user32 userenv uuid winspool ws2_32; do
+    shell32 user32 userenv uuid version winspool ws2_32; do
     ln -sfn "$wine_lib/lib$name.a" "$lib/$name.lib"
 done
 ln -sfn "$wine_lib/libvcruntime140.a" "$lib/vcruntime.lib"
