@@ -11,6 +11,7 @@
 #include <iterator>
 #ifdef _WIN32
 #include <cstring>
+#include <fcntl.h>
 #include <io.h>
 // windows.h would define min and max as macros, which break any later
 // std::min or numeric_limits<>::max.  (MinGW's C++ library defines it
@@ -114,20 +115,29 @@ bool write_line(std::FILE *stream, std::initializer_list<piece> pieces)
     // once, so that the line is one write: the C runtime's stderr is
     // unbuffered, MinGW's fprintf hands a stream one character at a time,
     // and the UCRT under Wine 10 hands an unbuffered stream to the system
-    // a byte at a time.  (Text mode's translation of the line end writes a
-    // line of more than 2,047 bytes, a name of some 2,000, in parts.)
+    // a byte at a time.  The stream is binary and the line ends in CR LF
+    // as written: text mode's translation of the line end writes a line of
+    // more than 2,047 bytes (a name of some 2,000) in parts.  (Descriptor
+    // -2, a stream with no handle, the UCRT would end the program for.)
     static char out_buffer[3 * 32768 + 512], // any name, as UTF-8, and a
         err_buffer[sizeof out_buffer];       // text; one to a stream
+    if (const int fd = _fileno(stream); fd >= 0)
+        _setmode(fd, _O_BINARY);
     std::setvbuf(stream, stream == stdout ? out_buffer : err_buffer, _IOFBF,
                  sizeof out_buffer);
+#define LINE_END "\r\n"
+#else
+#define LINE_END "\n"
 #endif
     errno = 0;
     const piece &first = *pieces.begin();
-    const int written = first.text == nullptr
-                            ? std::fprintf(stream, "%d%s%s%s%s\n", first.number,
-                                           text[0], text[1], text[2], text[3])
-                            : std::fprintf(stream, "%s%s%s%s%s\n", text[0],
-                                           text[1], text[2], text[3], text[4]);
+    const int written =
+        first.text == nullptr
+            ? std::fprintf(stream, "%d%s%s%s%s" LINE_END, first.number, text[0],
+                           text[1], text[2], text[3])
+            : std::fprintf(stream, "%s%s%s%s%s" LINE_END, text[0], text[1],
+                           text[2], text[3], text[4]);
+#undef LINE_END
 #ifdef _WIN32
     return written >= 0 && std::fflush(stream) == 0;
 #else

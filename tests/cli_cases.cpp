@@ -278,6 +278,23 @@ std::vector<row> cases()
         {.group = "long", .name = "stderr-pipe-with-room-longer-name",
          .want = expect::usage, .as = name_as::longer_name,
          .err = stream::pipe_with_room},
+        // Lines of any length are one write: 1,025 bytes into 800 of room
+        // (a stream buffer of 512 would land a part), 2,124 into 2,100
+        // (text mode's translation lands the first 2,047), and the longest
+        // that a command line allows, 98,322 bytes, into room for it, and
+        // for one byte less.
+        {.group = "long", .name = "stderr-pipe-with-800-longer-name",
+         .want = expect::usage, .as = name_as::longer_name,
+         .err = stream::pipe_with_room, .room = 800},
+        {.group = "long", .name = "stderr-pipe-with-2100-letters-2100",
+         .want = expect::usage, .as = name_as::letters_2100,
+         .err = stream::pipe_with_room, .room = 2100},
+        {.group = "long", .name = "stderr-pipe-with-room-longest-name",
+         .want = expect::usage, .as = name_as::longest,
+         .err = stream::pipe_with_room, .room = 98322},
+        {.group = "long", .name = "stderr-pipe-short-of-longest-name",
+         .want = expect::usage, .as = name_as::longest,
+         .err = stream::pipe_with_room, .room = 98321},
         // A pipe whose reader has gone: the write fails where SIGPIPE is
         // ignored; at its default the program ends by it.
         {.group = "output", .name = "stdout-pipe-without-reader",
@@ -417,7 +434,8 @@ unsigned needs_of(const row &r)
     unsigned needs = r.needs;
     if (r.as == name_as::other || r.as == name_as::none ||
         r.as == name_as::long_name || r.as == name_as::longer_name ||
-        r.as == name_as::widest)
+        r.as == name_as::widest || r.as == name_as::letters_2100 ||
+        r.as == name_as::longest)
         needs |= need::program_name;
     if (r.via == fixture::write_fails || r.via == fixture::close_fails)
         needs |= need::failing_syscall;
@@ -537,6 +555,7 @@ launch set_up(const row &r, const run_setting &s)
 {
     launch l{s.program, {s.name}, r.out, r.err};
     l.argv.insert(l.argv.end(), r.args.begin(), r.args.end());
+    l.room = r.room;
     switch (r.as) {
     case name_as::program:
         break;
@@ -559,6 +578,14 @@ launch set_up(const row &r, const run_setting &s)
         break;
     case name_as::wide:
         l.argv[0] = name_outside_ascii;
+        break;
+    case name_as::letters_2100:
+        l.argv[0] = std::string(2100, 'x');
+        break;
+    case name_as::longest:
+        l.argv[0].clear();
+        for (int n = 0; n < 32766; ++n)
+            l.argv[0] += "\xe2\x82\xac"; // €
         break;
     case name_as::before_tab:
     case name_as::with_quote:
@@ -643,7 +670,10 @@ launch set_up(const row &r, const run_setting &s)
     return l;
 }
 
-outcome expected(const row &r, const launch &l)
+namespace {
+
+// What R's run must give on its streams as a file would get them.
+outcome written(const row &r, const launch &l)
 {
     const std::string name =
         l.argv.empty() || l.argv[0].empty() ? "codexplain" : l.argv[0];
@@ -690,4 +720,21 @@ outcome expected(const row &r, const launch &l)
                 128 + size_signal};
     }
     broken("a row expects nothing");
+}
+
+} // namespace
+
+outcome expected(const row &r, const launch &l)
+{
+    // A pipe with room takes a line, one write, whole if it fits, else
+    // nothing of it.
+    row as_files = r;
+    for (stream *how : {&as_files.out, &as_files.err})
+        if (*how == stream::pipe_with_room)
+            *how = stream::file;
+    outcome o = written(as_files, l);
+    for (auto [how, text] : {std::pair{r.out, &o.out}, {r.err, &o.err}})
+        if (how == stream::pipe_with_room && text->size() > r.room)
+            text->clear();
+    return o;
 }

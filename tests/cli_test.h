@@ -56,8 +56,9 @@ enum class stream {
     read_only,
     full_device,
     full_pipe,           // a pipe that takes no more and does not wait
-    pipe_with_room,      // the same with 20 bytes of room: a line written in
-                         // one write lands whole or not at all
+    pipe_with_room,      // the same with some room (the row's room): a
+                         // line written in one write lands whole or not
+                         // at all
     broken_pipe,         // a pipe whose reader has gone
     terminal,            // a pty, where stdout is line-buffered
     invalid_handle,      // INVALID_HANDLE_VALUE as the standard handle
@@ -96,6 +97,7 @@ struct launch {
     std::string command_line{};  // Windows: where set, the command line as it
                                  // stands (UTF-8), not one built from argv
     std::size_t size_limit = 0;  // bytes a file may grow to, where not 0
+    std::size_t room = 0;        // bytes of room in a pipe_with_room
     int signal = 0;              // where not 0, a signal that the program
     bool signal_ignored = false; // starts with ignored, else at its default
 };
@@ -188,10 +190,12 @@ enum class name_as {
     longer_name, // 1,000 letters: more than a 512-unit wide buffer, and a
                  // line of 600 bytes or more
     wide,
-    before_tab, // unquoted, a tab after it (a command line of its own)
-    with_quote, // unquoted, a quote inside it (the same)
-    widest      // 11,000 of €: 33,000 bytes of UTF-8, more than a buffer of
-                // 32,767 holds (a command line's most, as UTF-16, is 32,767)
+    before_tab,   // unquoted, a tab after it (a command line of its own)
+    with_quote,   // unquoted, a quote inside it (the same)
+    widest,       // 11,000 of €: 33,000 bytes of UTF-8, more than a buffer of
+                  // 32,767 holds (a command line's most, as UTF-16, is 32,767)
+    letters_2100, // 2,100 letters: a line of more than 2,047 bytes
+    longest       // 32,766 of €, a whole command line: 98,298 bytes of UTF-8
 };
 
 // A fixture that makes one call fail.
@@ -220,7 +224,8 @@ struct row {
     name_as as = name_as::program;
     stream out = stream::file, err = stream::file;
     fixture via = fixture::none;
-    unsigned needs = 0; // need bits
+    unsigned needs = 0;    // need bits
+    std::size_t room = 20; // bytes of room in a pipe_with_room
 };
 
 std::vector<row> cases();

@@ -177,9 +177,10 @@ HANDLE full_pipe(std::vector<HANDLE> &held, DWORD room = 0,
     const std::wstring name = L"\\\\.\\pipe\\cli_test-" +
                               std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(++made);
+    const DWORD buffer = room < 4096 ? 4096 : room + 4096;
     HANDLE writer = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
-                                     PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096,
-                                     4096, 0, &inherit);
+                                     PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, buffer,
+                                     buffer, 0, &inherit);
     HANDLE reader = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     if (writer == INVALID_HANDLE_VALUE || reader == INVALID_HANDLE_VALUE)
@@ -192,10 +193,13 @@ HANDLE full_pipe(std::vector<HANDLE> &held, DWORD room = 0,
             if (!WriteFile(writer, block, size, &n, nullptr))
                 broken("cannot fill a pipe (error %lu)", GetLastError());
     if (room > 0) {
-        char out[sizeof block];
+        std::vector<char> out(room);
         DWORD n;
-        if (!ReadFile(reader, out, room, &n, nullptr) || n != room)
-            broken("cannot make room in a pipe (error %lu)", GetLastError());
+        if (filled < room || !ReadFile(reader, out.data(), room, &n, nullptr) ||
+            n != room)
+            broken("cannot make %lu bytes of room in a pipe that holds %lu "
+                   "(error %lu)",
+                   room, filled, GetLastError());
         *left = {reader, filled - room};
     }
     return writer;
@@ -217,9 +221,10 @@ std::string pipe_text(const room_pipe &pipe)
 }
 
 // The handle of a standard stream that goes HOW, to FILE where it is a
-// file; SCREEN is set where it is a console screen, and HELD gets every
-// other handle to close after the run.
-HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
+// file, with ROOM bytes of room where it is a pipe with room; SCREEN is set
+// where it is a console screen, and HELD gets every other handle to close
+// after the run.
+HANDLE open_stream(stream how, const fs::path &file, DWORD room, HANDLE &screen,
                    room_pipe &pipe, std::vector<HANDLE> &held)
 {
     switch (how) {
@@ -235,7 +240,7 @@ HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
     case stream::full_pipe:
         return full_pipe(held);
     case stream::pipe_with_room:
-        return full_pipe(held, 20, &pipe);
+        return full_pipe(held, room, &pipe);
     case stream::broken_pipe: {
         HANDLE reader, writer;
         if (!CreatePipe(&reader, &writer, &inherit, 0))
@@ -249,7 +254,7 @@ HANDLE open_stream(stream how, const fs::path &file, HANDLE &screen,
         screen = new_screen();
         DWORD mode;
         if (!GetConsoleMode(screen, &mode) ||
-            !SetConsoleMode(screen, mode & ~ENABLE_PROCESSED_OUTPUT))
+            !SetConsoleMode(screen, mode & ~DWORD{ENABLE_PROCESSED_OUTPUT}))
             broken("cannot set a console's mode (error %lu)", GetLastError());
         return screen;
     }
@@ -302,8 +307,9 @@ outcome run_once(const launch &l, const fs::path &scratch)
     HANDLE out_screen = nullptr, err_screen = nullptr;
     room_pipe out_pipe, err_pipe;
     std::vector<HANDLE> held;
-    HANDLE err = open_stream(l.err, err_file, err_screen, err_pipe, held);
-    HANDLE out = open_stream(l.out, out_file, out_screen, out_pipe, held);
+    const auto room = static_cast<DWORD>(l.room);
+    HANDLE err = open_stream(l.err, err_file, room, err_screen, err_pipe, held);
+    HANDLE out = open_stream(l.out, out_file, room, out_screen, out_pipe, held);
     // A stale handle is made last, so that no handle opened here takes its
     // value again before the program starts.
     HANDLE stale = nullptr;

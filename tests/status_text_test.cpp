@@ -19,9 +19,18 @@ int failures;
 
 void check_look_up(apr_status_t code, std::size_t size)
 {
-    std::string buf(size, '\0'); // exactly SIZE bytes, as a caller's
+    // Exactly SIZE bytes, as a caller's, none of them zero beforehand: the
+    // look-up must end its text itself.
+    std::string buf(size, '\x7f');
     codexplain::status_text(code, buf.data(), size);
-    buf.resize(std::strlen(buf.c_str()));
+    const std::size_t end = buf.find('\0');
+    if (end == std::string::npos) {
+        std::printf("FAIL: %ld in %zu bytes: the text has no end\n",
+                    static_cast<long>(code), size);
+        ++failures;
+        return;
+    }
+    buf.resize(end);
     const std::string want = expected_text(code, size);
     if (buf != want) {
         std::printf("FAIL: %ld in %zu bytes: got \"%s\", want \"%s\"\n",
