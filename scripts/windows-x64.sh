@@ -33,6 +33,8 @@ if [ $# -ne 1 ] || [ -z "$1" ] || [ "${1#-}" != "$1" ]; then
 fi
 route=$1
 src=$(cd "$(dirname "$0")/.." && pwd)
+# (cmake first: it reads the preset.)
+"$src/scripts/install-packages" windows-x64.sh -- cmake
 if ! preset=$(cmake -S "$src" --preset "$route" -N 2>&1); then
     printf '%s\n' "$preset" >&2
     echo "windows-x64.sh: no configure preset $route for this machine" >&2
