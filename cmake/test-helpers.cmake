@@ -16,3 +16,16 @@ endfunction()
 function(codexplain_not_tested name reason)
     message(STATUS "Test ${name} is not run in this build: ${reason}")
 endfunction()
+
+# codexplain_script_test(NAME SCRIPT ARG...): the test NAME runs the CMake
+# script SCRIPT of the tests folder with ARGs (its -D settings).  A script
+# cannot give ctest a status of its own, so a line "SKIP: NAME (REASON)"
+# from it is a skip.
+function(codexplain_script_test name script)
+    # (Parsed from ARGV, so that a setting holding a list stays one.)
+    cmake_parse_arguments(PARSE_ARGV 2 setting "" "" "")
+    add_test(NAME ${name} COMMAND "${CMAKE_COMMAND}"
+        ${setting_UNPARSED_ARGUMENTS} -P "${CMAKE_CURRENT_SOURCE_DIR}/${script}")
+    set_tests_properties(${name} PROPERTIES
+        SKIP_REGULAR_EXPRESSION "SKIP: ${name} \\(")
+endfunction()

@@ -2,25 +2,28 @@
 # gtest_discover_tests does it): asks the runner for its units and adds
 # each as a test of its own, named cli/CASE (the sweep's units by their
 # pattern, with x for *), labelled with its group, and once more under
-# memcheck as cli-memcheck/CASE, labelled slow as well.  The caller sets:
+# memcheck as cli-memcheck/CASE, labelled slow as well, but for the
+# sweep's units (the ones whose CASE holds a *).  The caller sets:
 #   RUNNER       the runner, and EMULATOR what runs it (Wine, qemu-user)
 #   OPTIONS      the runner's options (fixtures, --with for the program)
 #   PROGRAM      the program
 #   MEMCHECK     the checker's options for memcheck (empty: no memcheck)
 #   CMAKE        cmake, to run this file again
-# Where the runner gives no units, a failing test cli/list says why.
-# With -DMESSAGE=... -P, this file fails with MESSAGE: that failing test.
+# Where the runner gives no units, or gives none within a minute (a Wine
+# start that never returns would hold ctest, even ctest -N), a failing test
+# cli/list says why.  With -DMESSAGE=... -P, this file fails with MESSAGE:
+# that failing test.
 if(DEFINED MESSAGE)
     message(FATAL_ERROR "${MESSAGE}")
 endif()
 
 execute_process(
-    COMMAND ${EMULATOR} "${RUNNER}" --list
+    COMMAND ${EMULATOR} "${RUNNER}" --list TIMEOUT 60
     RESULT_VARIABLE status OUTPUT_VARIABLE units ERROR_VARIABLE error)
 string(REGEX MATCHALL "[^\r\n]+" units "${units}")
 if(NOT status EQUAL 0 OR NOT units)
     add_test(cli/list "${CMAKE}"
-        "-DMESSAGE=${RUNNER} --list gave no units (status ${status}): ${error}"
+        "-DMESSAGE=${RUNNER} --list gave no units (status: ${status}): ${error}"
         -P "${CMAKE_CURRENT_LIST_FILE}")
     return()
 endif()
@@ -34,7 +37,7 @@ foreach(unit IN LISTS units)
     set_tests_properties("cli/${name}" PROPERTIES LABELS "${group}"
         SKIP_RETURN_CODE 77)
     # Under memcheck, but for the sweep, which takes no other path.
-    if(MEMCHECK AND NOT group STREQUAL "bytes")
+    if(MEMCHECK AND NOT case MATCHES "[*]")
         add_test("cli-memcheck/${name}" ${EMULATOR} "${RUNNER}" ${OPTIONS}
             --with ${MEMCHECK} -- "${PROGRAM}" "${case}")
         set_tests_properties("cli-memcheck/${name}" PROPERTIES

@@ -197,7 +197,7 @@ std::vector<row> cases()
             arg += static_cast<char>(c);
         char name[16];
         std::snprintf(name, sizeof name, "before-7-%02x", c);
-        table.push_back(report("bytes", name, code_after(c), {arg + "7"}));
+        table.push_back(report(sweep_group, name, code_after(c), {arg + "7"}));
     }
 
     // The cases whose rows say more than a code and its arguments.  First
@@ -493,12 +493,12 @@ const char *reason_for(need what, const row &r, const run_setting &s)
                    : syscall_fixture_refusal(s);
     case need::no_stderr:
         // (valgrind does not start without a standard error for itself.)
-        return checked && s.checker[0].find("valgrind") != std::string::npos
+        return s.valgrind
                    ? "valgrind reports on standard error, which this case "
                      "closes"
                    : nullptr;
     case need::size_limit:
-        return checked && s.checker[0].find("valgrind") != std::string::npos
+        return s.valgrind
                    ? "valgrind writes files of its own, which the limit cuts"
                    : platform::lacks(what);
     case need::failing_start:
@@ -538,16 +538,18 @@ std::string line_on(stream how, const std::string &before,
 
 } // namespace
 
+// What a case needs says more than where its streams go (Windows sets no
+// size limit, whether or not it has a pty), so it is asked first.
 const char *skip_reason(const row &r, const run_setting &s)
 {
-    for (const stream how : {r.out, r.err})
-        if (const char *reason = platform::cannot_give(how))
-            return reason;
     const unsigned needs = needs_of(r);
     for (unsigned bit = 1; bit != 0; bit <<= 1)
         if (needs & bit)
             if (const char *reason = reason_for(need(bit), r, s))
                 return reason;
+    for (const stream how : {r.out, r.err})
+        if (const char *reason = platform::cannot_give(how))
+            return reason;
     return nullptr;
 }
 

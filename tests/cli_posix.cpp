@@ -271,8 +271,7 @@ outcome run(const launch &l, const run_setting &s)
         broken("waitpid: %s", std::strerror(errno));
     if (WIFEXITED(status) && WEXITSTATUS(status) == exit_broken &&
         !l.through.empty())
-        broken("%s ended with status %d: the fixture could not act, or a "
-               "checker that it ran found an error",
+        broken("%s ended with status %d: the fixture could not act",
                file.c_str(), exit_broken);
 
     std::string out = read_file(out_file), err = read_file(err_file);
@@ -326,6 +325,12 @@ std::string shown(const std::string &text, stream how)
     default:
         return "";
     }
+}
+
+// APR's texts here are the locale's bytes, UTF-8 where it is.
+std::string utf8_text(const std::string &text)
+{
+    return text;
 }
 
 // The fixture goes by name through the library path, which, unlike

@@ -20,10 +20,12 @@
 //              (native Linux: tests/fail_syscall of the build)
 //   --with     runs PROGRAM through CHECKER (valgrind and its options, or
 //              an emulator such as qemu-user; one whose file is named
-//              qemu-* is given the program's name and its preload too)
-//   --text     only prints APR's text for CODE in UTF-8, as a console shows
-//              it (for tests/language.cmake, to see that a locale took, and
-//              for the expected text of a new literal case)
+//              qemu-* is given the program's name and its preload too, and
+//              valgrind the status that says it found an error)
+//   --text     only prints the report line that CODE's case expects,
+//              "CODE: TEXT", in UTF-8, as a console shows it (for
+//              tests/language.cmake, to see that a locale took, and for the
+//              expected line of a new literal case)
 //   --list     only prints the units that ctest runs as tests of their own
 //              (tests/cli-discover.cmake), one a line: the group, a blank,
 //              and a CASE that names the unit: each case by its name, the
@@ -34,11 +36,12 @@
 // console, which the program inherits: where it has none (Wine gives none
 // under ctest), it runs again in a console of its own without a window.
 //
-// Exit status: 0 every case that ran passed, 1 a case failed, 77 every case
-// was skipped (a case that asks for a stream that the platform cannot
-// give among them), 99 the harness itself is broken (a fixture or the
-// program is missing, two cases share a name, the scratch folder cannot
-// be made).
+// Exit status: 0 every case that ran passed, 1 a case failed (a memory
+// error that valgrind found in the program among them), 77 every case was
+// skipped (a case that asks for a stream that the platform cannot give
+// among them), 99 the harness itself is broken (a fixture or the program
+// is missing, a case's name that ctest cannot carry or that two cases
+// share, the scratch folder cannot be made).
 
 #include <cstdarg>
 #include <cstdio>
@@ -142,27 +145,55 @@ std::string visible(const std::string &text)
 
 int passed, failed, skipped;
 
-void verdict(const char *name, const outcome &want, const outcome &got)
+void verdict(const char *name, const launch &l, const run_setting &s,
+             const outcome &want, const outcome &got)
 {
-    bool ok = true;
+    const bool ok =
+        want.out == got.out && want.err == got.err && want.status == got.status;
+    if (!ok) {
+        std::printf("  arguments:");
+        for (const std::string &arg : l.argv)
+            std::printf(" \"%s\"", visible(arg).c_str());
+        std::printf("\n");
+    }
+    if (s.valgrind && got.status == exit_memory_error)
+        std::printf("  valgrind found a memory error in the program (its "
+                    "status %d): see its report on standard error\n",
+                    exit_memory_error);
     const struct {
         const char *stream;
         const std::string &want, &got;
     } streams[] = {{"standard output", want.out, got.out},
                    {"standard error", want.err, got.err}};
-    for (const auto &s : streams)
-        if (s.want != s.got) {
-            ok = false;
+    for (const auto &d : streams)
+        if (d.want != d.got)
             std::printf(
                 "  %s differs:\n    expected: \"%s\"\n    got:      \"%s\"\n",
-                s.stream, visible(s.want).c_str(), visible(s.got).c_str());
-        }
-    if (want.status != got.status) {
-        ok = false;
+                d.stream, visible(d.want).c_str(), visible(d.got).c_str());
+    if (want.status != got.status)
         std::printf("  exit status %d, expected %d\n", got.status, want.status);
-    }
     std::printf("%s: %s\n", ok ? "PASS" : "FAIL", name);
     ++(ok ? passed : failed);
+}
+
+// The table as ctest can carry it: every name made of letters, digits and
+// - . _ + (and the sweep's units of *), none twice.  A name that a CMake
+// list would split or a bracket would end is refused here, not lost.
+std::vector<row> checked_table()
+{
+    std::vector<row> table = cases();
+    std::set<std::string> names;
+    for (const row &r : table) {
+        if (r.name.empty() ||
+            r.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                     "0123456789-._+") != std::string::npos)
+            broken("a case is named \"%s\": only letters, digits and - . _ +",
+                   visible(r.name).c_str());
+        if (!names.insert(r.name).second)
+            broken("two cases are named %s", r.name.c_str());
+    }
+    return table;
 }
 
 void skip(const char *name, const char *reason)
@@ -181,16 +212,16 @@ try {
         broken("apr_app_initialize failed");
 
     if (argc == 3 && std::strcmp(args[1], "--text") == 0) {
-        std::printf("%s\n", platform::shown(expected_text(std::atoi(args[2])),
-                                            stream::console)
-                                .c_str());
+        const apr_status_t code = std::atoi(args[2]);
+        std::printf("%d: %s\n", code,
+                    platform::utf8_text(expected_text(code)).c_str());
         return 0;
     }
     if (argc == 2 && std::strcmp(args[1], "--list") == 0) {
         std::string last;
-        for (const row &r : cases()) {
+        for (const row &r : checked_table()) {
             std::string unit = r.name;
-            if (std::strcmp(r.group, "bytes") == 0)
+            if (std::strcmp(r.group, sweep_group) == 0)
                 unit.back() = '*';
             if (unit != last)
                 std::printf("%s %s\n", r.group, unit.c_str());
@@ -214,9 +245,14 @@ try {
                 s.checker.push_back(args[i]);
             if (i == argc || s.checker.empty())
                 broken("--with needs a checker and a closing --");
-            s.qemu_user =
-                fs::path(s.checker[0]).filename().string().rfind("qemu-", 0) ==
-                0;
+            const std::string checker =
+                fs::path(s.checker[0]).filename().string();
+            s.qemu_user = checker.rfind("qemu-", 0) == 0;
+            s.valgrind = checker.rfind("valgrind", 0) == 0;
+            if (s.valgrind)
+                s.checker.insert(s.checker.begin() + 1,
+                                 "--error-exitcode=" +
+                                     std::to_string(exit_memory_error));
         } else {
             break;
         }
@@ -247,11 +283,7 @@ try {
     for (; i < argc; ++i)
         patterns.push_back(args[i]);
 
-    const std::vector<row> table = cases();
-    std::set<std::string> names;
-    for (const row &r : table)
-        if (!names.insert(r.name).second)
-            broken("two cases are named %s", r.name.c_str());
+    const std::vector<row> table = checked_table();
 
     s.scratch = platform::make_scratch();
     int chosen = 0;
@@ -264,7 +296,7 @@ try {
             continue;
         }
         const launch l = set_up(r, s);
-        verdict(r.name.c_str(), expected(r, l), platform::run(l, s));
+        verdict(r.name.c_str(), l, s, expected(r, l), platform::run(l, s));
     }
 
     const char *keep = std::getenv("KEEP");

@@ -28,6 +28,13 @@ inline fs::path path_of_utf8(const std::string &name)
 }
 
 constexpr int exit_failed = 1, exit_skipped = 77, exit_broken = 99;
+// The status that valgrind gives the program's run where it found an
+// error (the runner sets it).
+constexpr int exit_memory_error = 98;
+
+// The group of the sweep of bytes, listed to ctest in sixteen units and
+// left out of memcheck.
+constexpr const char *sweep_group = "bytes";
 
 // The harness cannot go on: a status of its own, never taken for a failed
 // case.
@@ -115,6 +122,7 @@ struct run_setting {
     std::vector<std::string> checker;
     bool qemu_user = false; // the checker names the program by -0, and sets
                             // its loader's LD_PRELOAD by -E
+    bool valgrind = false;  // the checker is valgrind's
     fs::path fail_apr_start, fail_syscall;
     fs::path scratch;
 };
@@ -147,6 +155,9 @@ std::string ansi(const std::string &text);
 
 // TEXT, in APR's encoding, as a reader of a stream of that kind gets it.
 std::string shown(const std::string &text, stream how);
+
+// TEXT, in APR's encoding, in UTF-8 (on Windows from the ANSI code page).
+std::string utf8_text(const std::string &text);
 
 // The program is started through the fixture that makes APR's start-up
 // fail, in a folder of SCRATCH where the platform needs one (and on
@@ -218,7 +229,8 @@ struct row {
     std::string name{};
     std::vector<std::string> args{}; // after the program's name
     expect want = expect::report;
-    apr_status_t code = 0;      // report: the code; start-up: the status
+    apr_status_t code = 0;      // the report's code (also where its write
+                                // fails), or a start-up call's status
     const char *text = nullptr; // literal: the line, as documented, without
                                 // its end
     name_as as = name_as::program;

@@ -419,13 +419,32 @@ int run_again_where_needed()
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION pi;
     std::fflush(nullptr);
-    if (!CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        broken("cannot run again in a console (error %lu)", GetLastError());
+    // Wine under load now and then refuses the start (ERROR_INTERNAL_ERROR,
+    // as for the program's own starts): tried again, twice at most.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
+                           CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+            broken("cannot run again in a console (error %lu)", error);
+        std::printf("note: the run in a console was refused its start (as "
+                    "Wine now and then does); once more\n");
+        std::fflush(stdout);
+    }
     DWORD status = exit_broken;
     WaitForSingleObject(pi.hProcess, INFINITE);
     GetExitCodeProcess(pi.hProcess, &status);
-    return static_cast<int>(status);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // The run's own statuses pass on; any other is its crash, which Wine
+    // would hand ctest as its low 8 bits (0xC000004D as 77, a skip).
+    if (status == 0 || status == exit_failed || status == exit_skipped ||
+        status == exit_broken)
+        return static_cast<int>(status);
+    broken("the run in a console ended with status 0x%08lx, none of the "
+           "runner's own",
+           static_cast<unsigned long>(status));
 }
 
 // TEXT (UTF-8) in the ANSI code page, as APR gives its texts.
@@ -449,16 +468,20 @@ std::string shown(const std::string &text, stream how)
         return text;
     case stream::console:
     case stream::console_write_only:
-    case stream::console_unprocessed: {
-        std::wstring utf16(text.size(), L'\0');
-        utf16.resize(static_cast<std::size_t>(MultiByteToWideChar(
-            CP_ACP, 0, text.data(), static_cast<int>(text.size()), utf16.data(),
-            static_cast<int>(utf16.size()))));
-        return utf8_of(utf16);
-    }
+    case stream::console_unprocessed:
+        return utf8_text(text);
     default:
         return "";
     }
+}
+
+std::string utf8_text(const std::string &text)
+{
+    std::wstring utf16(text.size(), L'\0');
+    utf16.resize(static_cast<std::size_t>(MultiByteToWideChar(
+        CP_ACP, 0, text.data(), static_cast<int>(text.size()), utf16.data(),
+        static_cast<int>(utf16.size()))));
+    return utf8_of(utf16);
 }
 
 namespace {

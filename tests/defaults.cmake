@@ -1,4 +1,5 @@
 # cmake -DSOURCE_DIR=... -DWORK=... -P defaults.cmake
+# (WORK names the scratch folders, one a run.)
 # The README's plain configure (no options) gives what the README
 # promises: an optimised build (Release), hardened (CODEXPLAIN_HARDENING),
 # whatever the build that runs this test chose for itself.  Skipped where
@@ -8,7 +9,8 @@ if(DEFINED ENV{CMAKE_BUILD_TYPE})
     message("SKIP: defaults (the environment sets CMAKE_BUILD_TYPE=$ENV{CMAKE_BUILD_TYPE})")
     return()
 endif()
-file(REMOVE_RECURSE "${WORK}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
+scratch_folder(WORK "${WORK}")
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK}"
         -DBUILD_TESTING=OFF

@@ -36,15 +36,16 @@ endif()
 separate_arguments(line UNIX_COMMAND "${line}")
 separate_arguments(given UNIX_COMMAND "${GIVEN}")
 
-# takes(FLAG): whether COMPILER compiles with FLAG, warnings as errors.
+# takes(FLAG): whether COMPILER compiles with FLAG, warnings as errors (in
+# a folder of this run's own).
+include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
+scratch_folder(probe_dir "${CMAKE_CURRENT_BINARY_DIR}/hardening-probe")
+file(WRITE "${probe_dir}/probe.cpp" "int main() {}\n")
 function(takes flag)
-    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/hardening-probe.cpp" "int main() {}\n")
     execute_process(COMMAND "${COMPILER}" -Werror ${flag} -c
-            "${CMAKE_CURRENT_BINARY_DIR}/hardening-probe.cpp"
-            -o "${CMAKE_CURRENT_BINARY_DIR}/hardening-probe.o"
+            "${probe_dir}/probe.cpp" -o "${probe_dir}/probe.o"
         RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
-    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/hardening-probe.cpp"
-        "${CMAKE_CURRENT_BINARY_DIR}/hardening-probe.o")
+    file(REMOVE "${probe_dir}/probe.o")
     set(takes_it TRUE PARENT_SCOPE)
     if(failed)
         set(takes_it FALSE PARENT_SCOPE)
@@ -100,6 +101,7 @@ foreach(property IN LISTS properties)
         message(STATUS "hardened: ${want} on the compile line")
     endif()
 endforeach()
+file(REMOVE_RECURSE "${probe_dir}")
 
 if(control_flow_note AND "control-flow" IN_LIST builds)
     foreach(object IN LISTS OBJECTS)

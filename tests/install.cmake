@@ -1,6 +1,7 @@
 # cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] [-DPROGRAM_OPTIONS=...]
 #       -DWINDOWS=0|1 [-DAPR_DLL=name] [-DVERSION=...] [-DOBJDUMP=path]
-#       [-DCOMPILER=frontend] [-DMANDOC=path] -P install.cmake
+#       [-DCOMPILER=frontend] [-DMANDOC=path -DPAGE=codexplain.1]
+#       -P install.cmake
 # (EMULATOR runs the runner; PROGRAM_OPTIONS are the runner's own, such
 # as --with EMULATOR -- for the program.)
 # What an install of BUILD_DIR holds, and that the installed program runs
@@ -12,7 +13,9 @@
 #            (APR_DLL), the zip's own README.txt, LICENSE.txt, APR's
 #            licence and notice (APR-LICENSE.txt, APR-NOTICE.txt, APR's
 #            own, as their words show) and, where the build machine has
-#            mandoc (MANDOC), the manual as codexplain.html side by side.
+#            mandoc (MANDOC), the manual as codexplain.html side by side,
+#            as mandoc renders PAGE; the program stripped, where OBJDUMP
+#            reads its symbols.
 #            The zip is named for the C runtime that the program imports,
 #            as OBJDUMP reads it (without one, an MSVC COMPILER stands for
 #            Visual C++'s): codexplain-VERSION-windows-x64, then -msvc for
@@ -20,9 +23,8 @@
 #            C Runtime alone; and a program that needs Visual C++'s
 #            runtime has its DLLs beside it or VC-RUNTIME.txt, the note of
 #            what to install.
-set(work "${BUILD_DIR}/install-test")
-file(REMOVE_RECURSE "${work}")
-file(MAKE_DIRECTORY "${work}")
+include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
+scratch_folder(work "${BUILD_DIR}/install-test")
 
 function(run what)
     execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${work}"
@@ -106,8 +108,24 @@ endif()
 
 # APR's own licence (its subcomponents' part included) and notice, not
 # another's; and the zip's text names the DLL that stays beside the
-# program.
+# program.  The manual is the HTML that mandoc renders from this build's
+# page, and the program is stripped of its symbol table, as the .deb's is.
 if(WINDOWS)
+    if(MANDOC)
+        execute_process(COMMAND "${MANDOC}" -Thtml "${PAGE}"
+            OUTPUT_VARIABLE html RESULT_VARIABLE status)
+        file(READ "${work}/root/${top}/codexplain.html" shipped)
+        if(NOT status EQUAL 0 OR NOT shipped STREQUAL html)
+            message(FATAL_ERROR "the zip's codexplain.html is not mandoc's HTML of ${PAGE}")
+        endif()
+    endif()
+    if(OBJDUMP)
+        execute_process(COMMAND "${OBJDUMP}" -t "${program}"
+            OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+        if(NOT status EQUAL 0 OR symbols MATCHES "\\[ *[0-9]+\\]\\(sec")
+            message(FATAL_ERROR "the zip's program keeps its symbol table")
+        endif()
+    endif()
     set(checks
         "APR-LICENSE.txt:APACHE PORTABLE RUNTIME SUBCOMPONENTS"
         "APR-NOTICE.txt:Apache Portable Runtime"
