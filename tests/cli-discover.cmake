@@ -8,6 +8,8 @@
 #   OPTIONS      the runner's options (fixtures, --with for the program)
 #   PROGRAM      the program
 #   MEMCHECK     the checker's options for memcheck (empty: no memcheck)
+#   WINE, WINESERVER  where the tests run under Wine: its programs
+#                (wine-server.cmake starts its server first)
 #   CMAKE        cmake, to run this file again
 # Where the runner gives no units, or gives none within a minute (a Wine
 # start that never returns would hold ctest, even ctest -N), a failing test
@@ -17,6 +19,9 @@ if(DEFINED MESSAGE)
     message(FATAL_ERROR "${MESSAGE}")
 endif()
 
+if(WINESERVER)
+    include("${CMAKE_CURRENT_LIST_DIR}/wine-server.cmake")
+endif()
 execute_process(
     COMMAND ${EMULATOR} "${RUNNER}" --list TIMEOUT 60
     RESULT_VARIABLE status OUTPUT_VARIABLE units ERROR_VARIABLE error)
