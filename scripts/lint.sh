@@ -16,7 +16,7 @@ sources=$(find src tests bench cmake -name '*.[ch]' -o -name '*.cpp' | sort)
 # shellcheck disable=SC2086  # paths without blanks, from the tree itself
 clang-format-19 --dry-run --Werror $sources || status=1
 # Every shell script of the tree, by its first line.
-scripts=$(find .ci bench scripts cmake -type f | sort | while read -r f; do
+scripts=$(find .ci bench scripts cmake tests -type f | sort | while read -r f; do
     head -n 1 "$f" | grep -q '^#!.*sh$' && echo "$f"
 done)
 # shellcheck disable=SC2086  # paths without blanks, from the tree itself

@@ -419,24 +419,32 @@ int run_again_where_needed()
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION pi;
     std::fflush(nullptr);
-    // Wine under load now and then refuses the start (ERROR_INTERNAL_ERROR,
-    // as for the program's own starts): tried again, twice at most.
+    // Wine under load now and then refuses the start, as it does the
+    // program's (CreateProcessW's ERROR_INTERNAL_ERROR, or the run's
+    // STATUS_DLL_INIT_FAILED before any of its code ran): tried again,
+    // twice at most.
+    DWORD status = exit_broken;
     for (int attempt = 1;; ++attempt) {
-        if (CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
-                           CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-            break;
+        const bool started =
+            CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
+                           CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) != 0;
         const DWORD error = GetLastError();
-        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+        if (started) {
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            GetExitCodeProcess(pi.hProcess, &status);
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        } else if (error != ERROR_INTERNAL_ERROR) {
             broken("cannot run again in a console (error %lu)", error);
+        }
+        if (started && status != static_cast<DWORD>(STATUS_DLL_INIT_FAILED))
+            break;
+        if (attempt == 3)
+            broken("the run in a console was refused its start three times");
         std::printf("note: the run in a console was refused its start (as "
                     "Wine now and then does); once more\n");
         std::fflush(stdout);
     }
-    DWORD status = exit_broken;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    GetExitCodeProcess(pi.hProcess, &status);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
     // The run's own statuses pass on; any other is its crash, which Wine
     // would hand ctest as its low 8 bits (0xC000004D as 77, a skip).
     if (status == 0 || status == exit_failed || status == exit_skipped ||
