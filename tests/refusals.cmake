@@ -17,8 +17,10 @@ unset(ENV{PKG_CONFIG_PATH})
 if(CASE STREQUAL "static-pkg-config")
     file(WRITE "${prefix}/include/apr-1/apr.h" "")
     file(WRITE "${prefix}/lib/libapr-1.a" "")
+    # (pkg-config splits its flags at a blank that is not escaped.)
+    string(REPLACE " " "\\ " pc_prefix "${prefix}")
     file(WRITE "${prefix}/lib/pkgconfig/apr-1.pc" "\
-prefix=${prefix}
+prefix=${pc_prefix}
 Name: APR
 Description: the static library alone
 Version: 1.7.2
