@@ -47,10 +47,10 @@ find_file(CODEXPLAIN_APR_LICENSE NAMES LICENSE copyright PATHS "${apr_prefix}"
     PATH_SUFFIXES ${apr_notice_dirs} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_file(CODEXPLAIN_APR_NOTICE NAMES NOTICE PATHS "${apr_prefix}"
     PATH_SUFFIXES ${apr_notice_dirs} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT CODEXPLAIN_APR_NOTICE AND Z_VCPKG_ROOT_DIR)
+if(NOT CODEXPLAIN_APR_NOTICE AND VCPKG_TOOLCHAIN)
     set(downloads "$ENV{VCPKG_DOWNLOADS}")
     if(NOT downloads)
-        set(downloads "${Z_VCPKG_ROOT_DIR}/downloads")
+        set(downloads "$ENV{VCPKG_ROOT}/downloads")
     endif()
     file(GLOB archive "${downloads}/apr-${APR_VERSION}.tar.*")
     if(archive)

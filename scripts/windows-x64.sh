@@ -266,23 +266,18 @@ if [ "$triple" = clang-cl ]; then
 fi
 
 # --- APR -------------------------------------------------------------------------
-fetch_apr_source() {
+# With its licence and notice, which travel with its DLL, where an
+# installed package keeps them (as MSYS2's does).
+notices=$apr_root/share/licenses/apr
+if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1 ||
+    [ ! -f "$notices/NOTICE" ]; then
     fetch_upstream apr "$apr_suite" "$apr_version"
     rm -rf "$apr_src" "$apr_build" && mkdir -p "$apr_src"
     tar -xf "$tarball" -C "$apr_src" --strip-components=1
     rm -rf "$deps/download"
     echo "windows-x64.sh: APR $apr_version's source from $apr_suite"
-}
-if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1; then
-    fetch_apr_source
     adjust_apr_source
     "build_apr_$apr_build_by"
-fi
-# APR's licence and notice, which travel with its DLL, where an
-# installed package keeps them (as MSYS2's does).
-notices=$apr_root/share/licenses/apr
-if [ ! -f "$notices/LICENSE" ] || [ ! -f "$notices/NOTICE" ]; then
-    [ -f "$apr_src/NOTICE" ] || fetch_apr_source
     mkdir -p "$notices"
     cp "$apr_src/LICENSE" "$apr_src/NOTICE" "$notices/"
 fi

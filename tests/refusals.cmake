@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=... -DWORK=... -DCASE=static-pkg-config|static-apr-root|old-vcpkg
+# cmake -DSOURCE_DIR=... -DWORK=... -DCASE=static-pkg-config|static-apr-root|old-vcpkg|other-release
 #       -P refusals.cmake
 # Configure refuses an APR that the program cannot use, with a message of
 # its own, given a made-up install of nothing but that APR:
@@ -7,14 +7,22 @@
 #   static-apr-root    APR_ROOT holding only the static libapr-1.a
 #   old-vcpkg          vcpkg's apr port before 1.7.5: only
 #                      share/unofficial-apr, and no other APR
+# or, with the machine's own APR, a release other than the one that the
+# build expects (CODEXPLAIN_APR_VERSION, as a Windows route sets it):
+#   other-release
 include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
 scratch_folder(work "${WORK}")
 set(prefix "${work}/apr")
 set(options "")
 # Nothing of the machine's own APR: pkg-config sees only the made-up one.
-set(ENV{PKG_CONFIG_LIBDIR} "${prefix}/lib/pkgconfig")
-unset(ENV{PKG_CONFIG_PATH})
-if(CASE STREQUAL "static-pkg-config")
+if(NOT CASE STREQUAL "other-release")
+    set(ENV{PKG_CONFIG_LIBDIR} "${prefix}/lib/pkgconfig")
+    unset(ENV{PKG_CONFIG_PATH})
+endif()
+if(CASE STREQUAL "other-release")
+    list(APPEND options "-DCODEXPLAIN_APR_VERSION=0.9.0")
+    set(message "but this build expects APR 0.9.0 (CODEXPLAIN_APR_VERSION)")
+elseif(CASE STREQUAL "static-pkg-config")
     file(WRITE "${prefix}/include/apr-1/apr.h" "")
     file(WRITE "${prefix}/lib/libapr-1.a" "")
     # (pkg-config splits its flags at a blank that is not escaped.)
