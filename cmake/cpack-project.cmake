@@ -1,6 +1,11 @@
-# Read by CPack before it builds a package.  Only the .deb needs anything
-# here; a zip (made on Windows too) needs neither git nor GNU date.
+# Read by CPack before it builds a package.  A zip (made on Windows too)
+# needs neither git nor GNU date; it only refuses to go out without APR's
+# licence and notice, which its copy of APR's DLL must carry.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    if(CPACK_CODEXPLAIN_APR_MISSING)
+        string(REPLACE ";" " and " missing "${CPACK_CODEXPLAIN_APR_MISSING}")
+        message(FATAL_ERROR "the package would carry APR's DLL without APR's ${missing}: configure said where it looked; set CODEXPLAIN_APR_LICENSE and CODEXPLAIN_APR_NOTICE to APR's own files and configure again")
+    endif()
     return()
 endif()
 

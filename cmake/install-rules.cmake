@@ -21,6 +21,16 @@ endif()
 # own for whoever unpacks the zip (with CR LF, for Notepad), the licences
 # as .txt, so that a double click opens them.
 install(FILES $<TARGET_RUNTIME_DLLS:codexplain> DESTINATION ${codexplain_bindir})
+# The install strips only targets (the zip's CPACK_STRIP_FILES, or
+# --strip): APR's DLL, a file to it, is stripped here alike.  (An MSVC
+# build's DLL keeps its symbols in a PDB, and there is no strip.)
+if(CMAKE_STRIP)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${codexplain_bindir}/$<TARGET_FILE_NAME:APR::apr>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+endif()
 if(CODEXPLAIN_MANUAL_HTML)
     install(FILES "${CODEXPLAIN_MANUAL_HTML}" DESTINATION ${codexplain_docdir})
 endif()
@@ -33,42 +43,52 @@ install(FILES LICENSE DESTINATION ${codexplain_docdir} RENAME LICENSE.txt)
 
 # APR's licence (with the terms of the parts of it that came from
 # elsewhere, compiled into its DLL) and its notice, which a copy of the DLL
-# must carry, as the APR in use gives them: in its install (the Wine
-# routes' and MSYS2's share/licenses/apr, vcpkg's share/apr/copyright),
-# else, for vcpkg, in the source archive that vcpkg built it from.
+# must carry: from APR's install, vcpkg's downloads or APR's source
+# archive (apr-notices.cmake says where it looks).  A file set here is
+# taken as it is.
+include(apr-notices)
+set(CODEXPLAIN_APR_LICENSE "" CACHE FILEPATH "APR's LICENSE for the zip (empty: found by configure)")
+set(CODEXPLAIN_APR_NOTICE "" CACHE FILEPATH "APR's NOTICE for the zip (empty: found by configure)")
+option(CODEXPLAIN_APR_NOTICES_DOWNLOAD
+    "Download APR's source archive for its LICENSE and NOTICE where nothing else has them" ON)
+set(CODEXPLAIN_APR_ARCHIVE_URL "https://archive.apache.org/dist/apr" CACHE STRING
+    "Where APR's source archives are: a URL, or a local folder")
 get_target_property(apr_include APR::apr INTERFACE_INCLUDE_DIRECTORIES)
 list(GET apr_include 0 apr_include)
 get_filename_component(apr_prefix "${apr_include}" DIRECTORY)
 if(apr_include MATCHES "/apr-1$")
     get_filename_component(apr_prefix "${apr_prefix}" DIRECTORY)
 endif()
-set(apr_notice_dirs share/licenses/apr share/doc/apr share/apr)
-find_file(CODEXPLAIN_APR_LICENSE NAMES LICENSE copyright PATHS "${apr_prefix}"
-    PATH_SUFFIXES ${apr_notice_dirs} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-find_file(CODEXPLAIN_APR_NOTICE NAMES NOTICE PATHS "${apr_prefix}"
-    PATH_SUFFIXES ${apr_notice_dirs} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT CODEXPLAIN_APR_NOTICE AND VCPKG_TOOLCHAIN)
-    set(downloads "$ENV{VCPKG_DOWNLOADS}")
-    if(NOT downloads)
-        set(downloads "$ENV{VCPKG_ROOT}/downloads")
-    endif()
-    file(GLOB archive "${downloads}/apr-${APR_VERSION}.tar.*")
-    if(archive)
-        list(GET archive 0 archive)
-        file(ARCHIVE_EXTRACT INPUT "${archive}"
-            DESTINATION "${PROJECT_BINARY_DIR}/apr-notices"
-            PATTERNS "apr-${APR_VERSION}/NOTICE")
-        set(CODEXPLAIN_APR_NOTICE
-            "${PROJECT_BINARY_DIR}/apr-notices/apr-${APR_VERSION}/NOTICE"
-            CACHE FILEPATH "APR's NOTICE" FORCE)
-    endif()
+set(apr_notices_from "")
+if(NOT CODEXPLAIN_APR_LICENSE OR NOT CODEXPLAIN_APR_NOTICE)
+    codexplain_apr_notices("${apr_prefix}" "${APR_VERSION}"
+        "${PROJECT_BINARY_DIR}/apr-notices" "${CODEXPLAIN_APR_ARCHIVE_URL}"
+        ${CODEXPLAIN_APR_NOTICES_DOWNLOAD})
 endif()
-foreach(notice LICENSE NOTICE)
-    if(CODEXPLAIN_APR_${notice})
-        install(FILES "${CODEXPLAIN_APR_${notice}}"
-            DESTINATION ${codexplain_docdir} RENAME APR-${notice}.txt)
+set(CPACK_CODEXPLAIN_APR_MISSING "")
+foreach(kind LICENSE NOTICE)
+    string(TOLOWER "${kind}" var)
+    if(CODEXPLAIN_APR_${kind})
+        set(apr_${var} "${CODEXPLAIN_APR_${kind}}")
+        message(STATUS "APR's ${kind}: ${apr_${var}} (CODEXPLAIN_APR_${kind})")
+    endif()
+    if(apr_${var})
+        install(FILES "${apr_${var}}" DESTINATION ${codexplain_docdir} RENAME APR-${kind}.txt)
     else()
-        message(WARNING "APR's ${notice} was not found in ${apr_prefix} (${apr_notice_dirs}): the zip, which carries APR's DLL, lacks it. Set CODEXPLAIN_APR_${notice} to APR's own file, from its source.")
+        list(APPEND CPACK_CODEXPLAIN_APR_MISSING ${kind})
+    endif()
+endforeach()
+# What was found for a file set by hand goes unsaid; where the search
+# left one out, what it met on the way is a warning.
+foreach(line IN LISTS apr_notices_from)
+    if(line MATCHES "^(LICENSE|NOTICE) from ")
+        if(NOT CODEXPLAIN_APR_${CMAKE_MATCH_1})
+            message(STATUS "APR's ${line}")
+        endif()
+    elseif(CPACK_CODEXPLAIN_APR_MISSING)
+        message(WARNING "${line}")
+    else()
+        message(STATUS "${line}")
     endif()
 endforeach()
 

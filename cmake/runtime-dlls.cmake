@@ -16,9 +16,21 @@ endfunction()
 
 # CODEXPLAIN_UCRT: whether the C runtime is the Universal C Runtime
 # (MSVC, MinGW-w64's ucrt toolchains) rather than msvcrt.dll.
+# CODEXPLAIN_WINDOWS_ARCH: the processor that the compiler builds for, as
+# Windows downloads name it: x64, arm64 (or x86).  (CMAKE_SYSTEM_PROCESSOR
+# is the host's in a native build, also from a cross prompt.)
 if(WIN32)
     include(CheckSymbolExists)
     check_symbol_exists(_UCRT stdio.h CODEXPLAIN_UCRT)
+    check_symbol_exists(_M_ARM64 stddef.h CODEXPLAIN_MSVC_ARM64)
+    check_symbol_exists(__aarch64__ stddef.h CODEXPLAIN_GNU_ARM64)
+    if(CODEXPLAIN_MSVC_ARM64 OR CODEXPLAIN_GNU_ARM64)
+        set(CODEXPLAIN_WINDOWS_ARCH arm64)
+    elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(CODEXPLAIN_WINDOWS_ARCH x86)
+    else()
+        set(CODEXPLAIN_WINDOWS_ARCH x64)
+    endif()
 endif()
 
 # codexplain_static_cxx_runtime(TARGET): on MinGW, link the C++ runtime

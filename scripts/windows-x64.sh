@@ -7,9 +7,23 @@
 #   CMAKE_TOOLCHAIN_FILE     MinGW-w64 for msvcrt or for the UCRT, or clang-cl
 #                            (cmake/msvc-wine)
 #   CODEXPLAIN_APR_VERSION   the APR release to build
-#   CODEXPLAIN_APR_BUILD     cmake (APR's CMake build) or configure (APR's
-#                            own, shared and static, into a prefix laid out
-#                            as MSYS2's)
+#   CODEXPLAIN_APR_STAND_IN  what APR's prefix stands for, and so how it
+#                            is built and what it holds beside APR's own
+#                            install (APR's licence and notice, which go
+#                            into the zip):
+#            apr-cmake  APR's CMake build; LICENSE and NOTICE in
+#                       share/licenses/apr, as a distribution's package
+#                       lays them down
+#            msys2      APR's configure, shared and static, into a prefix
+#                       laid out as MSYS2's, holding what mingw-w64-apr
+#                       installs: APR's make install alone, no notices
+#            vcpkg      APR's CMake build; share/apr/copyright (APR's
+#                       LICENSE) and no NOTICE, as vcpkg's port, with
+#                       APR's archive in the downloads of the platform's
+#                       cache (XDG_CACHE_HOME), as vcpkg leaves it there
+#   CODEXPLAIN_APR_ARCHIVE_URL  where it names a local folder, APR's
+#                            source archive goes there (apr-VERSION.tar.bz2),
+#                            for configure's download of it
 #   CODEXPLAIN_DEPS          the folder to provision
 #   and the route's environment (Wine's prefix and settings), in which it
 #   runs.
@@ -51,7 +65,8 @@ for name in $(printf '%s\n' "$preset" |
 done
 toolchain=$(preset_value CMAKE_TOOLCHAIN_FILE)
 apr_version=$(preset_value CODEXPLAIN_APR_VERSION)
-apr_build_by=${CODEXPLAIN_APR_BUILD:-}
+archive_url=$(preset_value CODEXPLAIN_APR_ARCHIVE_URL)
+stand_in=${CODEXPLAIN_APR_STAND_IN:-}
 deps=${CODEXPLAIN_DEPS:-}
 case $toolchain in
 */mingw-w64-x86_64.cmake) triple=x86_64-w64-mingw32 ;;
@@ -59,10 +74,15 @@ case $toolchain in
 */msvc-wine/toolchain.cmake) triple=clang-cl ;;
 *) echo "windows-x64.sh: $route's toolchain (${toolchain:-none}) is no Windows toolchain of this tree" >&2; exit 2 ;;
 esac
-case $triple:$apr_build_by in
-*:cmake | x86_64-*:configure) ;;
-*) echo "windows-x64.sh: $route's CODEXPLAIN_APR_BUILD (${apr_build_by:-none}) is not cmake or configure (configure needs MinGW-w64)" >&2; exit 2 ;;
+case $triple:$stand_in in
+*:apr-cmake | *:vcpkg) apr_build_by=cmake ;;
+x86_64-*:msys2) apr_build_by=configure ;;
+*) echo "windows-x64.sh: $route's CODEXPLAIN_APR_STAND_IN (${stand_in:-none}) is not apr-cmake, msys2 or vcpkg (msys2 needs MinGW-w64)" >&2; exit 2 ;;
 esac
+if [ "$stand_in" = vcpkg ] && [ -z "${XDG_CACHE_HOME:-}" ]; then
+    echo "windows-x64.sh: $route stands for vcpkg, but sets no XDG_CACHE_HOME, the platform cache whose downloads hold APR's archive" >&2
+    exit 2
+fi
 if [ -z "$deps" ] || [ -z "${WINEPREFIX:-}" ]; then
     echo "windows-x64.sh: $route sets no CODEXPLAIN_DEPS or WINEPREFIX: it does not inherit the wine preset" >&2
     exit 2
@@ -266,21 +286,42 @@ if [ "$triple" = clang-cl ]; then
 fi
 
 # --- APR -------------------------------------------------------------------------
-# With its licence and notice, which travel with its DLL, where an
-# installed package keeps them (as MSYS2's does).
-notices=$apr_root/share/licenses/apr
-if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1 ||
-    [ ! -f "$notices/NOTICE" ]; then
+# Its source archive, kept: APR's own bytes (Debian's orig tarball is
+# Apache's apr-VERSION.tar.bz2).
+archive=$deps/apr-$apr_version.tar.bz2
+if [ ! -f "$archive" ]; then
     fetch_upstream apr "$apr_suite" "$apr_version"
-    rm -rf "$apr_src" "$apr_build" && mkdir -p "$apr_src"
-    tar -xf "$tarball" -C "$apr_src" --strip-components=1
+    cp "$tarball" "$archive.part" && mv "$archive.part" "$archive"
     rm -rf "$deps/download"
     echo "windows-x64.sh: APR $apr_version's source from $apr_suite"
+fi
+if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1; then
+    rm -rf "$apr_src" "$apr_build" && mkdir -p "$apr_src"
+    tar -xf "$archive" -C "$apr_src" --strip-components=1
     adjust_apr_source
     "build_apr_$apr_build_by"
-    mkdir -p "$notices"
-    cp "$apr_src/LICENSE" "$apr_src/NOTICE" "$notices/"
 fi
+# What the prefix holds beside APR's install, as what it stands for has
+# it (the head of this script).
+rm -rf "$apr_root/share/licenses/apr" "$apr_root/share/apr"
+case $stand_in in
+apr-cmake)
+    mkdir -p "$apr_root/share/licenses/apr"
+    tar -xjf "$archive" -C "$apr_root/share/licenses/apr" --strip-components=1 \
+        "apr-$apr_version/LICENSE" "apr-$apr_version/NOTICE"
+    ;;
+vcpkg)
+    mkdir -p "$apr_root/share/apr" "$XDG_CACHE_HOME/vcpkg/downloads"
+    tar -xOjf "$archive" "apr-$apr_version/LICENSE" >"$apr_root/share/apr/copyright"
+    cp "$archive" "$XDG_CACHE_HOME/vcpkg/downloads/apr-$apr_version.tar.bz2"
+    ;;
+esac
+case $archive_url in
+/*)
+    mkdir -p "$archive_url"
+    cp "$archive" "$archive_url/apr-$apr_version.tar.bz2"
+    ;;
+esac
 ln -sfn "$apr_root" "$deps/apr"
 echo "windows-x64.sh: built" "$deps"/apr/bin/libapr-1*.dll
 # The prefix's own processes (its first start goes on in the background)

@@ -14,13 +14,14 @@
 #            licence and notice (APR-LICENSE.txt, APR-NOTICE.txt, APR's
 #            own, as their words show) and, where the build machine has
 #            mandoc (MANDOC), the manual as codexplain.html side by side,
-#            as mandoc renders PAGE; the program stripped, where OBJDUMP
-#            reads its symbols.
-#            The zip is named for the C runtime that the program imports,
-#            as OBJDUMP reads it (without one, an MSVC COMPILER stands for
-#            Visual C++'s): codexplain-VERSION-windows-x64, then -msvc for
-#            Visual C++'s (vcruntime140.dll), else -ucrt for the Universal
-#            C Runtime alone; and a program that needs Visual C++'s
+#            as mandoc renders PAGE; the program and APR's DLL stripped (no
+#            symbol table, no debug sections), where OBJDUMP reads them.
+#            The zip is named for the processor of the program's COFF
+#            header and the C runtime that it imports, as OBJDUMP reads it
+#            (without one, an MSVC COMPILER stands for Visual C++'s):
+#            codexplain-VERSION-windows-x64 or -windows-arm64, then -msvc
+#            for Visual C++'s (vcruntime140.dll), else -ucrt for the
+#            Universal C Runtime alone; and a program that needs Visual C++'s
 #            runtime has its DLLs beside it or VC-RUNTIME.txt, the note of
 #            what to install.
 include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
@@ -41,6 +42,31 @@ if(WINDOWS)
     file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${work}/root")
     get_filename_component(top "${zip}" NAME_WLE)
     set(program "${work}/root/${top}/codexplain.exe")
+    # The processor, from the Machine field of the program's COFF header
+    # (at the offset that the DOS header's e_lfanew gives, past "PE\0\0").
+    function(read_le file offset length out)
+        file(READ "${file}" bytes OFFSET ${offset} LIMIT ${length} HEX)
+        string(REGEX MATCHALL ".." bytes "${bytes}")
+        list(REVERSE bytes)
+        string(JOIN "" bytes ${bytes})
+        math(EXPR value "0x${bytes}")
+        set(${out} ${value} PARENT_SCOPE)
+    endfunction()
+    read_le("${program}" 60 4 pe_header)
+    math(EXPR machine_at "${pe_header} + 4")
+    read_le("${program}" ${machine_at} 2 machine)
+    if(machine EQUAL 34404)      # IMAGE_FILE_MACHINE_AMD64, 0x8664
+        set(arch x64)
+    elseif(machine EQUAL 43620)  # IMAGE_FILE_MACHINE_ARM64, 0xAA64
+        set(arch arm64)
+    elseif(machine EQUAL 332)    # IMAGE_FILE_MACHINE_I386, 0x14C
+        set(arch x86)
+    else()
+        message(FATAL_ERROR "${program} is for a processor that the test does not know (machine ${machine})")
+    endif()
+    if(NOT top MATCHES "^codexplain-${VERSION}-windows-${arch}(-|$)")
+        message(FATAL_ERROR "the zip is ${top}.zip, but its program is for ${arch}: codexplain-${VERSION}-windows-${arch}...")
+    endif()
     # The runtime, from what the program imports.
     if(OBJDUMP)
         execute_process(COMMAND "${OBJDUMP}" -p "${program}"
@@ -66,8 +92,8 @@ if(WINDOWS)
     else()
         message(FATAL_ERROR "no objdump to read the program's C runtime from, and no MSVC")
     endif()
-    if(NOT top STREQUAL "codexplain-${VERSION}-windows-x64${runtime}")
-        message(FATAL_ERROR "the zip is ${top}.zip, but its program's C runtime makes it codexplain-${VERSION}-windows-x64${runtime}.zip")
+    if(NOT top STREQUAL "codexplain-${VERSION}-windows-${arch}${runtime}")
+        message(FATAL_ERROR "the zip is ${top}.zip, but its program's processor and C runtime make it codexplain-${VERSION}-windows-${arch}${runtime}.zip")
     endif()
     set(expected README.txt LICENSE.txt APR-LICENSE.txt APR-NOTICE.txt
         codexplain.exe "${APR_DLL}")
@@ -120,11 +146,17 @@ if(WINDOWS)
         endif()
     endif()
     if(OBJDUMP)
-        execute_process(COMMAND "${OBJDUMP}" -t "${program}"
-            OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
-        if(NOT status EQUAL 0 OR symbols MATCHES "\\[ *[0-9]+\\]\\(sec")
-            message(FATAL_ERROR "the zip's program keeps its symbol table")
-        endif()
+        foreach(file codexplain.exe "${APR_DLL}")
+            execute_process(COMMAND "${OBJDUMP}" -h -t "${work}/root/${top}/${file}"
+                OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR "${OBJDUMP} -h -t ${file} failed (${status})")
+            elseif(dump MATCHES "\\[ *[0-9]+\\]\\(sec")
+                message(FATAL_ERROR "the zip's ${file} keeps its symbol table")
+            elseif(dump MATCHES "\n *[0-9]+ +\\.debug")
+                message(FATAL_ERROR "the zip's ${file} keeps debug sections")
+            endif()
+        endforeach()
     endif()
     set(checks
         "APR-LICENSE.txt:APACHE PORTABLE RUNTIME SUBCOMPONENTS"
