@@ -15,12 +15,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_FILE_NAME codexplain-${PROJECT_VERSION}-windows-${CODEXPLAIN_WINDOWS_ARCH})
-    if(MSVC)
-        string(APPEND CPACK_PACKAGE_FILE_NAME -msvc)
-    elseif(CODEXPLAIN_UCRT)
-        string(APPEND CPACK_PACKAGE_FILE_NAME -ucrt)
-    endif()
+    # (Named in install-rules.cmake, whose README.txt names it too.)
+    set(CPACK_PACKAGE_FILE_NAME ${CODEXPLAIN_ZIP_NAME})
     # One folder of that name holds it all, so that unpacking spreads
     # nothing.
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
