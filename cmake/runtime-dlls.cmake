@@ -17,14 +17,22 @@ endfunction()
 # CODEXPLAIN_UCRT: whether the C runtime is the Universal C Runtime
 # (MSVC, MinGW-w64's ucrt toolchains) rather than msvcrt.dll.
 # CODEXPLAIN_WINDOWS_ARCH: the processor that the compiler builds for, as
-# Windows downloads name it: x64, arm64 (or x86).  (CMAKE_SYSTEM_PROCESSOR
-# is the host's in a native build, also from a cross prompt.)
+# Windows downloads name it: x64, arm64 (or x86), from the compiler's own
+# macros, compiled alone.  (CMAKE_SYSTEM_PROCESSOR is the host's in a
+# native build, also from a cross prompt.)
 if(WIN32)
     include(CheckSymbolExists)
+    include(CheckCSourceCompiles)
     check_symbol_exists(_UCRT stdio.h CODEXPLAIN_UCRT)
-    check_symbol_exists(_M_ARM64 stddef.h CODEXPLAIN_MSVC_ARM64)
-    check_symbol_exists(__aarch64__ stddef.h CODEXPLAIN_GNU_ARM64)
-    if(CODEXPLAIN_MSVC_ARM64 OR CODEXPLAIN_GNU_ARM64)
+    block()
+        set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+        check_c_source_compiles("
+#if !defined(_M_ARM64) && !defined(__aarch64__)
+#error not for Arm64
+#endif
+int arm64;" CODEXPLAIN_ARM64)
+    endblock()
+    if(CODEXPLAIN_ARM64)
         set(CODEXPLAIN_WINDOWS_ARCH arm64)
     elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
         set(CODEXPLAIN_WINDOWS_ARCH x86)

@@ -8,9 +8,14 @@
 #   OPTIONS      the runner's options (fixtures, --with for the program)
 #   PROGRAM      the program
 #   MEMCHECK     the checker's options for memcheck (empty: no memcheck)
+#   ENVIRONMENT  what the tests need of the environment (under Wine: its
+#                prefix and settings), for them and for the --list here
+#   TIMEOUT, MEMCHECK_TIMEOUT  each test's timeout, in seconds
 #   WINE, WINESERVER  where the tests run under Wine: its programs
 #                (wine-server.cmake starts its server first)
 #   CMAKE        cmake, to run this file again
+# Each test takes 77 for a skip (under Wine, the launcher passes 77 on only
+# with the runner's SKIP: line).
 # Where the runner gives no units, or gives none within a minute (a Wine
 # start that never returns would hold ctest, even ctest -N), a failing test
 # cli/list says why.  With -DMESSAGE=... -P, this file fails with MESSAGE:
@@ -23,7 +28,7 @@ if(WINESERVER)
     include("${CMAKE_CURRENT_LIST_DIR}/wine-server.cmake")
 endif()
 execute_process(
-    COMMAND ${EMULATOR} "${RUNNER}" --list TIMEOUT 60
+    COMMAND "${CMAKE}" -E env ${ENVIRONMENT} ${EMULATOR} "${RUNNER}" --list TIMEOUT 60
     RESULT_VARIABLE status OUTPUT_VARIABLE units ERROR_VARIABLE error)
 string(REGEX MATCHALL "[^\r\n]+" units "${units}")
 if(NOT status EQUAL 0 OR NOT units)
@@ -40,12 +45,15 @@ foreach(unit IN LISTS units)
     add_test("cli/${name}" ${EMULATOR} "${RUNNER}" ${OPTIONS} "${PROGRAM}"
         "${case}")
     set_tests_properties("cli/${name}" PROPERTIES LABELS "${group}"
-        SKIP_RETURN_CODE 77)
+        SKIP_RETURN_CODE 77 TIMEOUT ${TIMEOUT})
+    if(ENVIRONMENT)
+        set_tests_properties("cli/${name}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
+    endif()
     # Under memcheck, but for the sweep, which takes no other path.
     if(MEMCHECK AND NOT case MATCHES "[*]")
         add_test("cli-memcheck/${name}" ${EMULATOR} "${RUNNER}" ${OPTIONS}
             --with ${MEMCHECK} -- "${PROGRAM}" "${case}")
         set_tests_properties("cli-memcheck/${name}" PROPERTIES
-            LABELS "slow;${group}" SKIP_RETURN_CODE 77)
+            LABELS "slow;${group}" SKIP_RETURN_CODE 77 TIMEOUT ${MEMCHECK_TIMEOUT})
     endif()
 endforeach()

@@ -1,28 +1,50 @@
-# cmake -DCTEST=... -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...]
-#       -DMEMCHECK=0|1 -P registration.cmake
+# cmake -DCTEST=... -DBUILD_DIR=... -DWORK=... -DRUNNER=...
+#       [-DLAUNCHER=...] -DOPTIONS=... -DPROGRAM=... [-DMEMCHECK=...]
+#       [-DENVIRONMENT=...] -DTIMEOUT=... -DMEMCHECK_TIMEOUT=...
+#       [-DJSON=file] -P registration.cmake
 # The black-box table as ctest has it registered in BUILD_DIR, held to the
-# units that the runner lists, by rules of this file's own:
+# units that the runner lists, and to what each test runs, by rules of
+# this file's own:
 #   each unit GROUP CASE is the test cli/NAME (NAME is CASE with x for
-#   each *), labelled GROUP alone;
-#   where MEMCHECK (a native build without sanitizers), each unit but the
-#   sweep's (a CASE with a *) is also cli-memcheck/NAME, labelled slow and
-#   GROUP, whose command runs the program through valgrind; elsewhere
-#   there is no cli-memcheck/ test;
+#   each *), labelled GROUP alone, whose command is the LAUNCHER's words,
+#   RUNNER, OPTIONS (its fixtures and the program's emulator), PROGRAM and
+#   CASE, exactly;
+#   where MEMCHECK (the checker and its options, in a native build without
+#   sanitizers) is given, each unit but the sweep's (a CASE with a *) is
+#   also cli-memcheck/NAME, labelled slow and GROUP, whose command is the
+#   same with --with MEMCHECK -- before PROGRAM; elsewhere there is no
+#   cli-memcheck/ test;
+#   each takes 77 (SKIP_RETURN_CODE) for a skip, ends within TIMEOUT
+#   (MEMCHECK_TIMEOUT) seconds, and runs in ENVIRONMENT exactly;
 #   no other cli/ or cli-memcheck/ test, and no name twice.
-# Fails naming the first unit that differs.
-execute_process(COMMAND ${EMULATOR} "${RUNNER}" --list TIMEOUT 60
+# Fails naming the first unit that differs.  The tests are listed from a
+# folder of this run's own under WORK, whose CTestTestfile.cmake takes
+# BUILD_DIR's, so that the run's Testing/ folder (its LastTest.log) is
+# left alone; with JSON, that listing (ctest --show-only=json-v1) is read
+# from the file instead (the harness's own check, tests/harness.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${ENVIRONMENT} ${LAUNCHER}
+        "${RUNNER}" --list TIMEOUT 60
     RESULT_VARIABLE status OUTPUT_VARIABLE listed ERROR_VARIABLE err)
 string(REGEX MATCHALL "[^\r\n]+" units "${listed}")
 if(NOT status EQUAL 0 OR NOT units)
     message(FATAL_ERROR "${RUNNER} --list gave no units (status: ${status}): ${err}")
 endif()
-execute_process(COMMAND "${CTEST}" --test-dir "${BUILD_DIR}" --show-only=json-v1
-    RESULT_VARIABLE status OUTPUT_VARIABLE json ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "ctest --show-only=json-v1 failed (${status}): ${err}")
+if(DEFINED JSON)
+    file(READ "${JSON}" json)
+else()
+    scratch_folder(work "${WORK}")
+    file(WRITE "${work}/CTestTestfile.cmake" "subdirs([==[${BUILD_DIR}]==])\n")
+    execute_process(COMMAND "${CTEST}" --test-dir "${work}" --show-only=json-v1
+        RESULT_VARIABLE status OUTPUT_VARIABLE json ERROR_VARIABLE err)
+    file(REMOVE_RECURSE "${work}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "ctest --show-only=json-v1 failed (${status}): ${err}")
+    endif()
 endif()
 
-# Every test of the table as registered: its labels and command, by name.
+# Every test of the table as registered, by name: its command, and each
+# property as a list.
 string(JSON count LENGTH "${json}" tests)
 math(EXPR last "${count} - 1")
 set(registered "")
@@ -33,30 +55,36 @@ foreach(i RANGE ${last})
         continue()
     endif()
     string(MD5 key "${name}")
-    if(DEFINED labels_${key})
+    if(DEFINED checked_${key})
         message(FATAL_ERROR "two tests are named ${name}")
     endif()
     list(APPEND registered "${name}")
-    set(labels_${key} "")
+    set(checked_${key} FALSE)
+    foreach(property LABELS SKIP_RETURN_CODE TIMEOUT ENVIRONMENT)
+        set(${property}_${key} "")
+    endforeach()
     string(JSON properties ERROR_VARIABLE none GET "${test}" properties)
     if(NOT none)
         string(JSON n LENGTH "${properties}")
         math(EXPR n "${n} - 1")
         foreach(p RANGE ${n})
             string(JSON property GET "${properties}" ${p} name)
-            if(property STREQUAL "LABELS")
-                string(JSON values GET "${properties}" ${p} value)
-                string(JSON k LENGTH "${values}")
+            string(JSON type TYPE "${properties}" ${p} value)
+            if(type STREQUAL "ARRAY")
+                string(JSON k LENGTH "${properties}" ${p} value)
                 math(EXPR k "${k} - 1")
+                set(values "")
                 foreach(v RANGE ${k})
-                    string(JSON label GET "${values}" ${v})
-                    list(APPEND labels_${key} "${label}")
+                    string(JSON value GET "${properties}" ${p} value ${v})
+                    list(APPEND values "${value}")
                 endforeach()
+            else()
+                string(JSON values GET "${properties}" ${p} value)
             endif()
+            set(${property}_${key} "${values}")
         endforeach()
     endif()
-    list(SORT labels_${key})
-    set(checked_${key} FALSE)
+    list(SORT LABELS_${key})
     set(command_${key} "")
     string(JSON k LENGTH "${test}" command)
     math(EXPR k "${k} - 1")
@@ -66,16 +94,33 @@ foreach(i RANGE ${last})
     endforeach()
 endforeach()
 
-# expect(NAME LABEL...): NAME is registered with exactly those labels.
-function(expect name)
+# expect(NAME TIMEOUT COMMAND LABEL...): NAME is registered with exactly
+# those labels and that command, 77 for a skip, that timeout and the
+# environment.
+list(REMOVE_ITEM OPTIONS "")
+function(expect name timeout command)
     string(MD5 key "${name}")
-    if(NOT DEFINED labels_${key})
+    if(NOT DEFINED checked_${key})
         message(FATAL_ERROR "unit ${unit}: no test ${name}")
     endif()
     set(want ${ARGN})
     list(SORT want)
-    if(NOT labels_${key} STREQUAL want)
-        message(FATAL_ERROR "unit ${unit}: ${name} is labelled \"${labels_${key}}\", not \"${want}\"")
+    if(NOT LABELS_${key} STREQUAL want)
+        message(FATAL_ERROR "unit ${unit}: ${name} is labelled \"${LABELS_${key}}\", not \"${want}\"")
+    endif()
+    if(NOT command_${key} STREQUAL command)
+        string(REPLACE ";" " " got "${command_${key}}")
+        string(REPLACE ";" " " command "${command}")
+        message(FATAL_ERROR "unit ${unit}: ${name} runs\n  ${got}\nnot\n  ${command}")
+    endif()
+    if(NOT SKIP_RETURN_CODE_${key} STREQUAL "77")
+        message(FATAL_ERROR "unit ${unit}: ${name} takes \"${SKIP_RETURN_CODE_${key}}\" for a skip, not 77")
+    endif()
+    if(NOT TIMEOUT_${key} OR NOT TIMEOUT_${key} EQUAL timeout)
+        message(FATAL_ERROR "unit ${unit}: ${name} has the timeout \"${TIMEOUT_${key}}\", not ${timeout}")
+    endif()
+    if(NOT ENVIRONMENT_${key} STREQUAL ENVIRONMENT)
+        message(FATAL_ERROR "unit ${unit}: ${name} runs in the environment \"${ENVIRONMENT_${key}}\", not \"${ENVIRONMENT}\"")
     endif()
     set(checked_${key} TRUE PARENT_SCOPE)
 endfunction()
@@ -87,31 +132,13 @@ foreach(unit IN LISTS units)
     set(group "${CMAKE_MATCH_1}")
     set(case "${CMAKE_MATCH_2}")
     string(REPLACE "*" "x" name "${case}")
-    expect("cli/${name}" "${group}")
+    set(command ${LAUNCHER} "${RUNNER}" ${OPTIONS} "${PROGRAM}" "${case}")
+    expect("cli/${name}" ${TIMEOUT} "${command}" "${group}")
     if(MEMCHECK AND NOT case MATCHES "[*]")
-        expect("cli-memcheck/${name}" slow "${group}")
-        string(MD5 key "cli-memcheck/${name}")
-        set(command "${command_${key}}")
-        list(FIND command "--with" at)
-        math(EXPR at "${at} + 1")
-        list(LENGTH command n)
-        if(at EQUAL 0 OR at GREATER_EQUAL n)
-            message(FATAL_ERROR "unit ${unit}: cli-memcheck/${name} runs no checker: ${command}")
-        endif()
-        list(GET command ${at} checker)
-        get_filename_component(checker "${checker}" NAME)
-        if(NOT checker MATCHES "^valgrind")
-            message(FATAL_ERROR "unit ${unit}: cli-memcheck/${name} runs ${checker}, not valgrind")
-        endif()
-        list(FIND command "${case}" at_case)
-        if(at_case EQUAL -1)
-            message(FATAL_ERROR "unit ${unit}: cli-memcheck/${name} does not name the case ${case}")
-        endif()
-    endif()
-    string(MD5 key "cli/${name}")
-    list(FIND command_${key} "${case}" at_case)
-    if(at_case EQUAL -1)
-        message(FATAL_ERROR "unit ${unit}: cli/${name} does not name the case ${case}: ${command_${key}}")
+        set(command ${LAUNCHER} "${RUNNER}" ${OPTIONS} --with ${MEMCHECK} --
+            "${PROGRAM}" "${case}")
+        expect("cli-memcheck/${name}" ${MEMCHECK_TIMEOUT} "${command}"
+            slow "${group}")
     endif()
 endforeach()
 

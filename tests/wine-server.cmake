@@ -1,5 +1,6 @@
 # Included by cli-discover.cmake as ctest starts, before any test runs,
-# where the tests run under Wine (WINE and WINESERVER set): starts the
+# where the tests run under Wine (WINE and WINESERVER set), in the tests'
+# ENVIRONMENT (the route's prefix): starts the
 # prefix's server, for a minute past its last client, and its system
 # processes (plugplay, rpcss and the like), with their standard streams on
 # the null device.  Otherwise whichever program of a test starts them
@@ -8,6 +9,6 @@
 # prefix; and a test could start as a server stops.  (A server that is
 # already running is kept.)
 foreach(command "${WINESERVER};-p60" "${WINE};cmd;/c;exit")
-    execute_process(COMMAND ${command} INPUT_FILE /dev/null
+    execute_process(COMMAND "${CMAKE}" -E env ${ENVIRONMENT} ${command} INPUT_FILE /dev/null
         OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
 endforeach()

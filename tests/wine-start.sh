@@ -1,19 +1,38 @@
 #!/bin/sh
 # wine-start.sh WINE PROGRAM [ARG...]: runs PROGRAM under WINE as ctest
-# runs a test, but a start that Wine itself gave up, with status 1 and
-# nothing printed (Wine 8 under load, now and then, within milliseconds,
-# before the program ran: the runner always prints), is made again, twice
-# at most, with a note.  Its output is printed when it ends; its status is
-# the run's.  (Only ever used on the Unix host that runs Wine.)
+# runs a test, its standard output and standard error each its own
+# (printed when it ends), its status the run's, by two rules:
+#   - a start that Wine itself gave up, status 1 with nothing printed on
+#     either stream (Wine 8 under load, now and then, within milliseconds,
+#     before the program ran: the runner always prints), is made again,
+#     twice at most, with a note; a third is a failure that says so;
+#   - the host sees a Windows status modulo 256, so a crash's (0xC000004D)
+#     or a stray 333 reads as 77: that is a skip only with the runner's own
+#     "SKIP: " line, and without it a failure that says so.
+# (Only ever used on the Unix host that runs Wine.)
+err=$(mktemp) || exit 99
+trap 'rm -f "$err"' EXIT
 attempt=1
 while :; do
-    output=$("$@" 2>&1; printf 'x%d' "$?")
-    status=${output##*x}
-    output=${output%x*}
-    if [ "$status" != 1 ] || [ -n "$output" ] || [ "$attempt" = 3 ]; then
-        printf '%s' "$output"
-        exit "$status"
+    out=$("$@" 2>"$err"; printf 'x%d' "$?")
+    status=${out##*x}
+    out=${out%x*}
+    gave_up=false
+    [ "$status" = 1 ] && [ -z "$out" ] && [ ! -s "$err" ] && gave_up=true
+    if [ "$gave_up" = false ] || [ "$attempt" = 3 ]; then
+        break
     fi
-    echo "note: Wine gave up the start of $2 (status 1, nothing printed); once more"
+    echo "note: Wine gave up the start of $2 (status 1, nothing printed); once more" >&2
     attempt=$((attempt + 1))
 done
+printf '%s' "$out"
+cat "$err" >&2
+if [ "$gave_up" = true ]; then
+    echo "wine-start.sh: Wine gave up the start of $2 three times (status 1, nothing printed)" >&2
+    exit 1
+fi
+if [ "$status" = 77 ] && ! printf '%s\n' "$out" | grep -q '^SKIP: '; then
+    echo "wine-start.sh: $2 ended with status 77 as the host sees it (a Windows status whose low byte is 77, such as a crash's 0xC000004D, or 333), without the runner's SKIP: line: a failure, not a skip" >&2
+    exit 1
+fi
+exit "$status"
