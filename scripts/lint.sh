@@ -16,8 +16,10 @@ sources=$(find src tests bench cmake -name '*.[ch]' -o -name '*.cpp' | sort)
 # shellcheck disable=SC2086  # paths without blanks, from the tree itself
 clang-format-19 --dry-run --Werror $sources || status=1
 # Every shell script of the tree, by its first line.
+# (An if, so that a last file that is no script does not end the loop,
+# and with it this script, with a failure.)
 scripts=$(find .ci bench scripts cmake tests -type f | sort | while read -r f; do
-    head -n 1 "$f" | grep -q '^#!.*sh$' && echo "$f"
+    if head -n 1 "$f" | grep -q '^#!.*sh$'; then echo "$f"; fi
 done)
 # shellcheck disable=SC2086  # paths without blanks, from the tree itself
 shellcheck -S warning $scripts || status=1

@@ -1,7 +1,9 @@
 // version_info_test PROGRAM VERSION: PROGRAM's version resource, read back
-// as a Windows program reads it (GetFileVersionInfoW), gives VERSION
+// as Explorer reads it (GetFileVersionInfoW), gives VERSION
 // (MAJOR.MINOR.PATCH) as its file and product version, in numbers and in
-// words, and names the product and the file.
+// words, says it is an application, and, in the string block that its
+// first \VarFileInfo\Translation names, names the product and the file
+// and describes it.
 #include <cstdio>
 #include <cwchar>
 #include <vector>
@@ -60,7 +62,8 @@ int main()
         std::printf("FAIL: no fixed file information\n");
         return 1;
     }
-    const DWORD want_ms = MAKELONG(minor, major), want_ls = MAKELONG(0, patch);
+    const auto want_ms = static_cast<DWORD>(MAKELONG(minor, major)),
+               want_ls = static_cast<DWORD>(MAKELONG(0, patch));
     wchar_t got[64], want[64];
     std::swprintf(want, std::size(want), L"%u.%u.%u.0", major, minor, patch);
     const struct {
@@ -78,7 +81,28 @@ int main()
             fail(n.what, got, want);
         }
     }
+    if (fixed->dwFileType != VFT_APP) {
+        std::swprintf(got, std::size(got), L"%lu", fixed->dwFileType);
+        std::swprintf(want, std::size(want), L"%lu (VFT_APP)",
+                      static_cast<unsigned long>(VFT_APP));
+        fail("file type", got, want);
+    }
 
+    // The language and code page whose strings Explorer shows.
+    struct translation {
+        WORD language, code_page;
+    } *translations;
+    if (!VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                        reinterpret_cast<void **>(&translations), &length) ||
+        length < sizeof *translations) {
+        std::printf("FAIL: no \\VarFileInfo\\Translation\n");
+        return 1;
+    }
+    wchar_t block[64];
+    std::swprintf(block, std::size(block), L"\\StringFileInfo\\%04X%04X",
+                  translations->language, translations->code_page);
+
+    // (A null want: any text but an empty one.)
     const struct {
         const wchar_t *name, *want;
     } strings[] = {
@@ -86,21 +110,22 @@ int main()
         {L"ProductVersion", version},
         {L"ProductName", L"codexplain"},
         {L"OriginalFilename", L"codexplain.exe"},
+        {L"FileDescription", nullptr},
     };
     for (const auto &s : strings) {
-        wchar_t path[64];
-        std::swprintf(path, std::size(path), L"\\StringFileInfo\\040904B0\\%ls",
-                      s.name);
+        wchar_t path[128];
+        std::swprintf(path, std::size(path), L"%ls\\%ls", block, s.name);
         wchar_t *value;
         if (!VerQueryValueW(info.data(), path,
                             reinterpret_cast<void **>(&value), &length) ||
-            length == 0) {
+            length == 0 || value[0] == L'\0') {
             value = const_cast<wchar_t *>(L"(none)");
         }
-        if (std::wcscmp(value, s.want) != 0) {
-            char what[64];
-            std::snprintf(what, sizeof what, "%ls", s.name);
-            fail(what, value, s.want);
+        if (s.want == nullptr ? std::wcscmp(value, L"(none)") == 0
+                              : std::wcscmp(value, s.want) != 0) {
+            char what[160];
+            std::snprintf(what, sizeof what, "%ls", path);
+            fail(what, value, s.want == nullptr ? L"a text" : s.want);
         }
     }
     if (failures == 0)
