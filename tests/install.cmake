@@ -1,5 +1,6 @@
 # cmake -DBUILD_DIR=... -DRUNNER=... [-DEMULATOR=...] [-DPROGRAM_OPTIONS=...]
 #       -DWINDOWS=0|1 [-DAPR_DLL=name] [-DVERSION=...] [-DOBJDUMP=path]
+#       [-DRUNTIME=msvcrt|ucrt|msvc]
 #       [-DCOMPILER=frontend] [-DMANDOC=path -DPAGE=codexplain.1]
 #       -P install.cmake
 # (EMULATOR runs the runner; PROGRAM_OPTIONS are the runner's own, such
@@ -21,7 +22,8 @@
 #            (without one, an MSVC COMPILER stands for Visual C++'s):
 #            codexplain-VERSION-windows-x64 or -windows-arm64, then -msvc
 #            for Visual C++'s (vcruntime140.dll), else -ucrt for the
-#            Universal C Runtime alone; and a program that needs Visual C++'s
+#            Universal C Runtime alone, which must be the RUNTIME that the
+#            route says it ships; and a program that needs Visual C++'s
 #            runtime has its DLLs beside it or VC-RUNTIME.txt, the note of
 #            what to install.
 include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
@@ -42,28 +44,9 @@ if(WINDOWS)
     file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${work}/root")
     get_filename_component(top "${zip}" NAME_WLE)
     set(program "${work}/root/${top}/codexplain.exe")
-    # The processor, from the Machine field of the program's COFF header
-    # (at the offset that the DOS header's e_lfanew gives, past "PE\0\0").
-    function(read_le file offset length out)
-        file(READ "${file}" bytes OFFSET ${offset} LIMIT ${length} HEX)
-        string(REGEX MATCHALL ".." bytes "${bytes}")
-        list(REVERSE bytes)
-        string(JOIN "" bytes ${bytes})
-        math(EXPR value "0x${bytes}")
-        set(${out} ${value} PARENT_SCOPE)
-    endfunction()
-    read_le("${program}" 60 4 pe_header)
-    math(EXPR machine_at "${pe_header} + 4")
-    read_le("${program}" ${machine_at} 2 machine)
-    if(machine EQUAL 34404)      # IMAGE_FILE_MACHINE_AMD64, 0x8664
-        set(arch x64)
-    elseif(machine EQUAL 43620)  # IMAGE_FILE_MACHINE_ARM64, 0xAA64
-        set(arch arm64)
-    elseif(machine EQUAL 332)    # IMAGE_FILE_MACHINE_I386, 0x14C
-        set(arch x86)
-    else()
-        message(FATAL_ERROR "${program} is for a processor that the test does not know (machine ${machine})")
-    endif()
+    # The processor, from the program's COFF header.
+    include("${CMAKE_CURRENT_LIST_DIR}/pe.cmake")
+    pe_arch("${program}" arch)
     if(NOT top MATCHES "^codexplain-${VERSION}-windows-${arch}(-|$)")
         message(FATAL_ERROR "the zip is ${top}.zip, but its program is for ${arch}: codexplain-${VERSION}-windows-${arch}...")
     endif()
@@ -91,6 +74,18 @@ if(WINDOWS)
         set(runtime -msvc)
     else()
         message(FATAL_ERROR "no objdump to read the program's C runtime from, and no MSVC")
+    endif()
+    # The route's own word for its runtime, where it gives one.
+    if(RUNTIME)
+        set(stated "")
+        if(RUNTIME STREQUAL "ucrt")
+            set(stated -ucrt)
+        elseif(RUNTIME STREQUAL "msvc")
+            set(stated -msvc)
+        endif()
+        if(NOT runtime STREQUAL stated)
+            message(FATAL_ERROR "the route ships the ${RUNTIME} runtime (codexplain-${VERSION}-windows-${arch}${stated}.zip), but its program imports another")
+        endif()
     endif()
     if(NOT top STREQUAL "codexplain-${VERSION}-windows-${arch}${runtime}")
         message(FATAL_ERROR "the zip is ${top}.zip, but its program's processor and C runtime make it codexplain-${VERSION}-windows-${arch}${runtime}.zip")

@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=... -DWORK=... -DCASE=static-pkg-config|static-apr-root|old-vcpkg|other-release
+# cmake -DSOURCE_DIR=... -DWORK=... -DCASE=static-pkg-config|static-apr-root|old-vcpkg|older-release|newer-release
 #       -P refusals.cmake
 # Configure refuses an APR that the program cannot use, with a message of
 # its own, given a made-up install of nothing but that APR:
@@ -9,19 +9,25 @@
 #                      share/unofficial-apr, and no other APR
 # or, with the machine's own APR, a release other than the one that the
 # build expects (CODEXPLAIN_APR_VERSION, as a Windows route sets it):
-#   other-release
+#   older-release      the build expects 0.9.0
+#   newer-release      the build expects 99.0.0
+# Each message is read whole, its advice with it.
 include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
 scratch_folder(work "${WORK}")
 set(prefix "${work}/apr")
 set(options "")
 # Nothing of the machine's own APR: pkg-config sees only the made-up one.
-if(NOT CASE STREQUAL "other-release")
+if(NOT CASE MATCHES "-release$")
     set(ENV{PKG_CONFIG_LIBDIR} "${prefix}/lib/pkgconfig")
     unset(ENV{PKG_CONFIG_PATH})
 endif()
-if(CASE STREQUAL "other-release")
-    list(APPEND options "-DCODEXPLAIN_APR_VERSION=0.9.0")
-    set(message "but this build expects APR 0.9.0 (CODEXPLAIN_APR_VERSION)")
+if(CASE MATCHES "^(older|newer)-release$")
+    set(expected 0.9.0)
+    if(CASE STREQUAL "newer-release")
+        set(expected 99.0.0)
+    endif()
+    list(APPEND options "-DCODEXPLAIN_APR_VERSION=${expected}")
+    set(message "but this build expects APR ${expected} (CODEXPLAIN_APR_VERSION): give it that release, or set CODEXPLAIN_APR_VERSION to the one found")
 elseif(CASE STREQUAL "static-pkg-config")
     file(WRITE "${prefix}/include/apr-1/apr.h" "")
     file(WRITE "${prefix}/lib/libapr-1.a" "")
@@ -44,7 +50,7 @@ elseif(CASE STREQUAL "static-apr-root")
 elseif(CASE STREQUAL "old-vcpkg")
     file(WRITE "${prefix}/share/unofficial-apr/unofficial-apr-config.cmake" "")
     list(APPEND options "-DCMAKE_PREFIX_PATH=${prefix}")
-    set(message "is older than 1.7.5: it installs only share/unofficial-apr")
+    set(message "is older than 1.7.5: it installs only share/unofficial-apr. codexplain needs the port at 1.7.5 or later, which installs share/apr (target apr::libapr-1), as vcpkg.json asks: update vcpkg (git pull in VCPKG_ROOT), then configure again.")
 else()
     message(FATAL_ERROR "refusals.cmake: no case ${CASE}")
 endif()

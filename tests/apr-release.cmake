@@ -1,0 +1,48 @@
+# cmake -DSOURCE_DIR=... -DFOUND=VERSION -P apr-release.cmake
+# Configure's release check (cmake/apr-release.cmake), given the APR
+# release that this build found: a route that expects an older or a newer
+# release stops, naming both and what to do; one that expects that very
+# release, or none, goes on.  (Each try runs in a cmake of its own, since
+# the check stops the script it runs in.)
+if(DEFINED EXPECTED)
+    include("${SOURCE_DIR}/cmake/apr-release.cmake")
+    codexplain_check_apr_release("${FOUND}" "${EXPECTED}")
+    return()
+endif()
+string(REGEX MATCH "^([0-9]+)[.]([0-9]+)[.]([0-9]+)$" _ "${FOUND}")
+if(NOT CMAKE_MATCH_0)
+    message(FATAL_ERROR "FOUND (${FOUND}) is no MAJOR.MINOR.PATCH")
+endif()
+math(EXPR older_patch "${CMAKE_MATCH_3} - 1")
+math(EXPR newer_patch "${CMAKE_MATCH_3} + 1")
+set(older "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${older_patch}")
+if(older_patch LESS 0)
+    set(older 0.9.0)
+endif()
+set(newer "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${newer_patch}")
+set(problems "")
+foreach(expected "${older}" "${newer}" "${FOUND}" "")
+    execute_process(COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}"
+            "-DFOUND=${FOUND}" "-DEXPECTED=${expected}"
+            -P "${CMAKE_CURRENT_LIST_FILE}"
+        RESULT_VARIABLE status ERROR_VARIABLE log)
+    string(REGEX REPLACE "[ \n]+" " " words "${log}")
+    set(message "APR ${FOUND} was found, but this build expects APR ${expected} (CODEXPLAIN_APR_VERSION): give it that release, or set CODEXPLAIN_APR_VERSION to the one found")
+    if(expected STREQUAL "" OR expected STREQUAL FOUND)
+        if(NOT status EQUAL 0)
+            list(APPEND problems "expecting \"${expected}\", it stopped: ${log}")
+        endif()
+    elseif(status EQUAL 0)
+        list(APPEND problems "expecting ${expected}, it took APR ${FOUND}")
+    else()
+        string(FIND "${words}" "${message}" at)
+        if(at EQUAL -1)
+            list(APPEND problems "expecting ${expected}, it stopped without \"${message}\": ${log}")
+        endif()
+    endif()
+endforeach()
+if(problems)
+    list(JOIN problems "\n" problems)
+    message(FATAL_ERROR "${problems}")
+endif()
+message(STATUS "APR ${FOUND}: refused where ${older} or ${newer} is expected, taken where ${FOUND} or none is")
