@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -281,10 +282,42 @@ HANDLE open_stream(stream how, const fs::path &file, DWORD room, HANDLE &screen,
     }
 }
 
-// A start that failed before any of the program's own code ran: Wine under
-// load now and then refuses one (CreateProcessW's ERROR_INTERNAL_ERROR, or
-// the child's STATUS_DLL_INIT_FAILED).
-constexpr int refused_start = -1;
+// How a start ended: whether CreateProcessW started it (its error if not),
+// and the process's status.
+struct start {
+    bool started;
+    DWORD error, status;
+};
+
+// A start that failed before any of the program's own code ran, which
+// Wine under load now and then gives: CreateProcessW's ERROR_INTERNAL_ERROR,
+// or the child's STATUS_DLL_INIT_FAILED.  (The Unix host sees such a start
+// of the runner itself as status 1 with nothing printed: wine-start.sh.)
+bool refused(const start &s)
+{
+    return s.started ? s.status == static_cast<DWORD>(STATUS_DLL_INIT_FAILED)
+                     : s.error == ERROR_INTERNAL_ERROR;
+}
+
+// retried(WHAT, ATTEMPT): ATTEMPT() (which gives a struct with a start
+// among its members) once more while its start is refused, twice at most;
+// a start that fails otherwise is a broken harness.
+template <class Attempt> auto retried(const char *what, Attempt attempt)
+{
+    for (int n = 1;; ++n) {
+        auto a = attempt();
+        if (!a.how.started && !refused(a.how))
+            broken("cannot start %s (error %lu)", what, a.how.error);
+        if (!refused(a.how))
+            return a;
+        if (n == 3)
+            broken("%s was refused its start three times", what);
+        std::printf("note: %s was refused its start (as Wine now and then "
+                    "does); once more\n",
+                    what);
+        std::fflush(stdout);
+    }
+}
 
 // A variable of the runner's own environment, if it has one.
 std::optional<std::wstring> variable(const std::wstring &name)
@@ -297,7 +330,12 @@ std::optional<std::wstring> variable(const std::wstring &name)
     return value;
 }
 
-outcome run_once(const launch &l, const fs::path &scratch)
+struct attempt {
+    start how;
+    outcome o;
+};
+
+attempt run_once(const launch &l, const fs::path &scratch)
 {
     const fs::path out_file = scratch / "out", err_file = scratch / "err";
     std::ofstream(out_file, std::ios::binary).close();
@@ -343,41 +381,36 @@ outcome run_once(const launch &l, const fs::path &scratch)
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi;
-    const bool started =
-        CreateProcessW(l.program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                       0, nullptr, nullptr, &si, &pi) != 0;
-    const DWORD error = GetLastError();
-    DWORD status = 0;
-    if (started) {
+    start how = {CreateProcessW(l.program.c_str(), line.data(), nullptr,
+                                nullptr, TRUE, 0, nullptr, nullptr, &si,
+                                &pi) != 0,
+                 GetLastError(), 0};
+    if (how.started) {
         WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &status);
+        GetExitCodeProcess(pi.hProcess, &how.status);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
     for (const auto &[name, value] : ours)
         SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
-    if (!started && error != ERROR_INTERNAL_ERROR)
-        broken("cannot run %ls (error %lu)", l.program.c_str(), error);
     outcome o = {out_screen != nullptr        ? screen_text(out_screen)
                  : out_pipe.reader != nullptr ? pipe_text(out_pipe)
                                               : read_file(out_file),
                  err_screen != nullptr        ? screen_text(err_screen)
                  : err_pipe.reader != nullptr ? pipe_text(err_pipe)
                                               : read_file(err_file),
-                 static_cast<int>(status)};
+                 static_cast<int>(how.status)};
     for (HANDLE h : {in, out, err})
         if (h != nullptr && h != INVALID_HANDLE_VALUE && h != stale)
             CloseHandle(h);
     for (HANDLE h : held)
         CloseHandle(h);
-    if (!started || status == static_cast<DWORD>(STATUS_DLL_INIT_FAILED))
-        return {"", "", refused_start};
-    return o;
+    return {how, o};
 }
 
 } // namespace
 
-// A start that Wine refused is tried again, twice at most.
+// A start that Wine refused is tried again (retried).
 outcome run(const launch &l, const run_setting &s)
 {
     if (!s.checker.empty() || !l.through.empty())
@@ -386,15 +419,7 @@ outcome run(const launch &l, const run_setting &s)
         if (const char *reason = cannot_give(how))
             broken("a stream that Windows cannot give was asked for: %s",
                    reason);
-    for (int attempt = 1;; ++attempt) {
-        outcome o = run_once(l, s.scratch);
-        if (o.status != refused_start)
-            return o;
-        if (attempt == 3)
-            broken("%ls was refused its start three times", l.program.c_str());
-        std::printf("note: the start was refused (as Wine now and then does); "
-                    "once more\n");
-    }
+    return retried("the program", [&] { return run_once(l, s.scratch); }).o;
 }
 
 // The console cases need a console, which the program inherits.  Where
@@ -407,6 +432,10 @@ int run_again_where_needed()
                                 OPEN_EXISTING, 0, nullptr);
     if (screen != INVALID_HANDLE_VALUE) {
         CloseHandle(screen);
+        // The harness's own check of the rule below (tests/harness.cmake):
+        // a run in a console that ends with a status of no runner's.
+        if (const auto status = variable(L"CODEXPLAIN_HARNESS_CONSOLE_EXIT"))
+            ExitProcess(std::wcstoul(status->c_str(), nullptr, 0));
         return -1;
     }
     wchar_t self[MAX_PATH];
@@ -417,34 +446,26 @@ int run_again_where_needed()
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi;
     std::fflush(nullptr);
-    // Wine under load now and then refuses the start, as it does the
-    // program's (CreateProcessW's ERROR_INTERNAL_ERROR, or the run's
-    // STATUS_DLL_INIT_FAILED before any of its code ran): tried again,
-    // twice at most.
-    DWORD status = exit_broken;
-    for (int attempt = 1;; ++attempt) {
-        const bool started =
-            CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
-                           CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) != 0;
-        const DWORD error = GetLastError();
-        if (started) {
-            WaitForSingleObject(pi.hProcess, INFINITE);
-            GetExitCodeProcess(pi.hProcess, &status);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        } else if (error != ERROR_INTERNAL_ERROR) {
-            broken("cannot run again in a console (error %lu)", error);
-        }
-        if (started && status != static_cast<DWORD>(STATUS_DLL_INIT_FAILED))
-            break;
-        if (attempt == 3)
-            broken("the run in a console was refused its start three times");
-        std::printf("note: the run in a console was refused its start (as "
-                    "Wine now and then does); once more\n");
-        std::fflush(stdout);
-    }
+    // A start that Wine refused is tried again, as the program's is.
+    struct again {
+        start how;
+    };
+    const DWORD status =
+        retried("the run in a console", [&] {
+            PROCESS_INFORMATION pi;
+            again a = {{CreateProcessW(self, GetCommandLineW(), nullptr,
+                                       nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                       nullptr, &si, &pi) != 0,
+                        GetLastError(), exit_broken}};
+            if (a.how.started) {
+                WaitForSingleObject(pi.hProcess, INFINITE);
+                GetExitCodeProcess(pi.hProcess, &a.how.status);
+                CloseHandle(pi.hThread);
+                CloseHandle(pi.hProcess);
+            }
+            return a;
+        }).how.status;
     // The run's own statuses pass on; any other is its crash, which Wine
     // would hand ctest as its low 8 bits (0xC000004D as 77, a skip).
     if (status == 0 || status == exit_failed || status == exit_skipped ||

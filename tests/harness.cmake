@@ -13,6 +13,11 @@
 #     leak             (memcheck) memory lost: valgrind's error, named
 #     exit-333, exit-c000004d, exit-0x101  (Wine) a run that ends so, with
 #                      nothing printed: the launcher fails it, never a skip
+#   Against the runner itself, under Wine (where ctest gives it no console,
+#   so that it runs again in one of its own):
+#     console-crash    that run ends with a crash's status (0xC000004D,
+#                      CODEXPLAIN_HARNESS_CONSOLE_EXIT): a broken harness,
+#                      never passed on as the host's 77
 #   Against this build's registration (ctest --show-only=json-v1), changed
 #   in one way for registration.cmake:
 #     registration-extra, -duplicate, -label, -fixtures, -skip-code,
@@ -80,6 +85,14 @@ if(CASE MATCHES "^exit-(.*)$")
     string(REPLACE "c000004d" "0xC000004D" code "${CMAKE_MATCH_1}")
     set(ENV{CODEXPLAIN_WRONG} "exit=${code}")
     fails_naming("the launcher" "${says}" ${LAUNCHER} "${WRONG}")
+    return()
+endif()
+
+if(CASE STREQUAL "console-crash")
+    set(ENV{CODEXPLAIN_HARNESS_CONSOLE_EXIT} 0xC000004D)
+    fails_naming("the runner"
+        "the run in a console ended with status 0xc000004d, none of the runner's own"
+        ${LAUNCHER} "${RUNNER}" ${PROGRAM_OPTIONS} "${PROGRAM}" eof-literal)
     return()
 endif()
 
