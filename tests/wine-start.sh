@@ -35,4 +35,9 @@ if [ "$status" = 77 ] && ! printf '%s\n' "$out" | grep -q '^SKIP: '; then
     echo "wine-start.sh: $2 ended with status 77 as the host sees it (a Windows status whose low byte is 77, such as a crash's 0xC000004D, or 333), without the runner's SKIP: line: a failure, not a skip" >&2
     exit 1
 fi
+# Any other failure is named with its status, for a run that ended before
+# it could say why (its Wine server gone, say).
+if [ "$status" != 0 ] && [ "$status" != 77 ]; then
+    echo "wine-start.sh: $2 ended with status $status, as the host sees it" >&2
+fi
 exit "$status"

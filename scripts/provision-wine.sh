@@ -1,5 +1,5 @@
 #!/bin/sh
-# windows-x64.sh ROUTE: provision a Windows route of CMakePresets.json on a
+# provision-wine.sh ROUTE: provision a Windows route of CMakePresets.json on a
 # Debian machine, so that "cmake --workflow --preset ROUTE" then builds
 # codexplain.exe, runs its whole suite under Wine and makes its zip.  The
 # routes are described in HACKING.md (Windows); this script reads what it
@@ -7,31 +7,31 @@
 #   CMAKE_TOOLCHAIN_FILE     MinGW-w64 for msvcrt or for the UCRT, or clang-cl
 #                            (cmake/msvc-wine)
 #   CODEXPLAIN_APR_VERSION   the APR release to build
-#   CODEXPLAIN_APR_STAND_IN  what APR's prefix stands for, and so how it
-#                            is built and what it holds beside APR's own
-#                            install (APR's licence and notice, which go
-#                            into the zip):
-#            apr-cmake  APR's CMake build; LICENSE and NOTICE in
-#                       share/licenses/apr, as a distribution's package
-#                       lays them down
-#            msys2      APR's configure, shared and static, into a prefix
-#                       laid out as MSYS2's, holding what mingw-w64-apr
-#                       installs: APR's make install alone, no notices
-#            vcpkg      APR's CMake build; share/apr/copyright (APR's
-#                       LICENSE) and no NOTICE, as vcpkg's port, with
-#                       APR's archive in the downloads of the platform's
-#                       cache (XDG_CACHE_HOME), as vcpkg leaves it there
 #   CODEXPLAIN_APR_ARCHIVE_URL  where it names a local folder, APR's
 #                            source archive goes there (apr-VERSION.tar.bz2),
 #                            for configure's download of it
-#   CODEXPLAIN_DEPS          the folder to provision
 #   and the route's environment (Wine's prefix and settings), in which it
-#   runs.
+#   runs; it provisions DEPS, the folder that holds the route's Wine prefix.
+# What APR's prefix stands for follows from the toolchain, and so how APR
+# is built and what the prefix holds beside APR's own install (APR's
+# licence and notice, which go into the zip), no more than the real one:
+#   MinGW-w64, msvcrt   APR's CMake build; LICENSE and NOTICE in
+#                       share/licenses/apr, as a distribution's package
+#                       lays them down
+#   MinGW-w64, UCRT     MSYS2's mingw-w64-apr: APR's configure, shared and
+#                       static, into a prefix laid out as MSYS2's, holding
+#                       what that package installs (APR's make install
+#                       alone, no notices)
+#   clang-cl            vcpkg's apr port: APR's CMake build;
+#                       share/apr/copyright (APR's LICENSE) and no NOTICE,
+#                       with APR's archive in the downloads of the
+#                       platform's cache (XDG_CACHE_HOME), as vcpkg leaves
+#                       it there
 # It installs what is missing (the windows or msvc-wine set of
 # scripts/packages.list, and locales; as root, else through sudo), fetches
 # APR's upstream source from the Debian release that carries that release,
 # adjusts it (each adjustment checked to have taken), builds it into
-# CODEXPLAIN_DEPS/apr, which the preset names (APR_ROOT, CMAKE_PREFIX_PATH
+# DEPS/apr, which the preset names (APR_ROOT, CMAKE_PREFIX_PATH
 # or PKG_CONFIG_LIBDIR), makes clang-cl's sysroot where the route needs
 # one (libc++ from the LLVM source of the machine's own Debian release),
 # and starts the route's Wine prefix.  Run again, it builds only what is
@@ -42,16 +42,16 @@ set -eu
 apr_suites="1.7.2:bookworm 1.7.5:trixie"
 
 if [ $# -ne 1 ] || [ -z "$1" ] || [ "${1#-}" != "$1" ]; then
-    echo "usage: windows-x64.sh ROUTE (a configure preset: wine-mingw, wine-ucrt, wine-clang-cl, or one that inherits one)" >&2
+    echo "usage: provision-wine.sh ROUTE (a configure preset: wine-mingw, wine-ucrt, wine-clang-cl, or one that inherits one)" >&2
     exit 2
 fi
 route=$1
 src=$(cd "$(dirname "$0")/.." && pwd)
 # (cmake first: it reads the preset.)
-"$src/scripts/install-packages" windows-x64.sh -- cmake
+"$src/scripts/install-packages" provision-wine.sh -- cmake
 if ! preset=$(cmake -S "$src" --preset "$route" -N 2>&1); then
     printf '%s\n' "$preset" >&2
-    echo "windows-x64.sh: no configure preset $route for this machine" >&2
+    echo "provision-wine.sh: no configure preset $route for this machine" >&2
     exit 2
 fi
 # The preset's values, as cmake lists them:   NAME[:TYPE]="VALUE"
@@ -66,25 +66,21 @@ done
 toolchain=$(preset_value CMAKE_TOOLCHAIN_FILE)
 apr_version=$(preset_value CODEXPLAIN_APR_VERSION)
 archive_url=$(preset_value CODEXPLAIN_APR_ARCHIVE_URL)
-stand_in=${CODEXPLAIN_APR_STAND_IN:-}
-deps=${CODEXPLAIN_DEPS:-}
+deps=$(dirname "${WINEPREFIX:-.}")
 case $toolchain in
-*/mingw-w64-x86_64.cmake) triple=x86_64-w64-mingw32 ;;
-*/mingw-w64-ucrt-x86_64.cmake) triple=x86_64-w64-mingw32ucrt ;;
-*/msvc-wine/toolchain.cmake) triple=clang-cl ;;
-*) echo "windows-x64.sh: $route's toolchain (${toolchain:-none}) is no Windows toolchain of this tree" >&2; exit 2 ;;
+*/mingw-w64-x86_64.cmake) triple=x86_64-w64-mingw32 stand_in=apr-cmake ;;
+*/mingw-w64-ucrt-x86_64.cmake) triple=x86_64-w64-mingw32ucrt stand_in=msys2 ;;
+*/msvc-wine/toolchain.cmake) triple=clang-cl stand_in=vcpkg ;;
+*) echo "provision-wine.sh: $route's toolchain (${toolchain:-none}) is no Windows toolchain of this tree" >&2; exit 2 ;;
 esac
-case $triple:$stand_in in
-*:apr-cmake | *:vcpkg) apr_build_by=cmake ;;
-x86_64-*:msys2) apr_build_by=configure ;;
-*) echo "windows-x64.sh: $route's CODEXPLAIN_APR_STAND_IN (${stand_in:-none}) is not apr-cmake, msys2 or vcpkg (msys2 needs MinGW-w64)" >&2; exit 2 ;;
-esac
-if [ "$stand_in" = vcpkg ] && [ -z "${XDG_CACHE_HOME:-}" ]; then
-    echo "windows-x64.sh: $route stands for vcpkg, but sets no XDG_CACHE_HOME, the platform cache whose downloads hold APR's archive" >&2
+apr_build_by=cmake
+[ "$stand_in" != msys2 ] || apr_build_by=configure
+if [ -z "${WINEPREFIX:-}" ]; then
+    echo "provision-wine.sh: $route sets no WINEPREFIX: it does not inherit the wine preset" >&2
     exit 2
 fi
-if [ -z "$deps" ] || [ -z "${WINEPREFIX:-}" ]; then
-    echo "windows-x64.sh: $route sets no CODEXPLAIN_DEPS or WINEPREFIX: it does not inherit the wine preset" >&2
+if [ "$stand_in" = vcpkg ] && [ -z "${XDG_CACHE_HOME:-}" ]; then
+    echo "provision-wine.sh: $route stands for vcpkg, but sets no XDG_CACHE_HOME, the platform cache whose downloads hold APR's archive" >&2
     exit 2
 fi
 apr_suite=
@@ -92,19 +88,19 @@ for entry in $apr_suites; do
     [ "${entry%%:*}" = "$apr_version" ] && apr_suite=${entry#*:}
 done
 if [ -z "$apr_suite" ]; then
-    echo "windows-x64.sh: no Debian release known to carry APR ${apr_version:-(none given)} (known: $apr_suites)" >&2
+    echo "provision-wine.sh: no Debian release known to carry APR ${apr_version:-(none given)} (known: $apr_suites)" >&2
     exit 2
 fi
 
-# Each APR release has its own folders; CODEXPLAIN_DEPS/apr points to the
-# one built last.
+# Each APR release has its own folders; DEPS/apr (DEPS: the folder of the
+# route's Wine prefix) points to the one built last.
 mkdir -p "$deps"
 apr_src=$deps/apr-$apr_version-src
 apr_build=$deps/apr-$apr_version-build
 apr_root=$deps/apr-$apr_version
 # APR's makefiles split a path at its blanks: where the folder's path holds
 # one, its configure build and its prefix go to a folder of /var/tmp of
-# this folder's own (CODEXPLAIN_DEPS/apr points there, as always).
+# this folder's own (DEPS/apr points there, as always).
 case $deps in
 *" "*)
     if [ "$apr_build_by" = configure ]; then
@@ -118,20 +114,20 @@ esac
 # --- tools -----------------------------------------------------------------
 # (locales: the language tests make their locales with localedef.)
 if [ "$triple" = clang-cl ]; then
-    "$src/scripts/install-packages" windows-x64.sh msvc-wine locales
+    "$src/scripts/install-packages" provision-wine.sh msvc-wine locales
 else
-    "$src/scripts/install-packages" windows-x64.sh windows locales
+    "$src/scripts/install-packages" provision-wine.sh windows locales
 fi
 if [ "$triple" = x86_64-w64-mingw32ucrt ] && ! command -v "$triple-g++" >/dev/null; then
     if ! apt-cache show g++-mingw-w64-ucrt64 >/dev/null 2>&1; then
-        echo "windows-x64.sh: $route needs MinGW-w64 for the UCRT (Debian's g++-mingw-w64-ucrt64, from Debian 13 on), which this machine's release lacks" >&2
+        echo "provision-wine.sh: $route needs MinGW-w64 for the UCRT (Debian's g++-mingw-w64-ucrt64, from Debian 13 on), which this machine's release lacks" >&2
         exit 2
     fi
-    "$src/scripts/install-packages" windows-x64.sh -- g++-mingw-w64-ucrt64
+    "$src/scripts/install-packages" provision-wine.sh -- g++-mingw-w64-ucrt64
 fi
 # APR's configure builds a tool that runs at build time, with the build
 # machine's own C compiler.
-[ "$apr_build_by" = cmake ] || "$src/scripts/install-packages" windows-x64.sh -- gcc libc6-dev
+[ "$apr_build_by" = cmake ] || "$src/scripts/install-packages" provision-wine.sh -- gcc libc6-dev
 
 # --- sources, through a private apt configuration ----------------------------
 # deb-src entries for the suite that carries the release, made from the
@@ -147,7 +143,7 @@ fetch_upstream() {
     # mirror) fails that part of the update; the download below says
     # whether the one that matters answered.
     APT_CONFIG=$deps/apt/apt.conf apt-get update ||
-        echo "windows-x64.sh: some deb-src indexes failed" >&2
+        echo "provision-wine.sh: some deb-src indexes failed" >&2
     (cd "$deps/download" &&
         APT_CONFIG=$deps/apt/apt.conf apt-get source --download-only --tar-only "$1/$2") || true
     tarball=$(find "$deps/download" -name "$1_$3.orig.tar.*" \
@@ -155,7 +151,7 @@ fetch_upstream() {
     if [ -z "$tarball" ]; then
         offered=$(APT_CONFIG=$deps/apt/apt.conf apt-get showsrc "$1" 2>/dev/null |
             sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')
-        echo "windows-x64.sh: $2 does not carry $1 $3; on offer: ${offered:-nothing}" >&2
+        echo "provision-wine.sh: $2 does not carry $1 $3; on offer: ${offered:-nothing}" >&2
         exit 1
     fi
 }
@@ -174,11 +170,11 @@ adjust() {
         sed -i -- "$4" "$file"
         if ! grep -q -- "$5" "$file" ||
             { [ -n "${6:-}" ] && grep -q -- "$6" "$file"; }; then
-            echo "windows-x64.sh: APR $apr_version's $2 did not take the adjustment: $1" >&2
+            echo "provision-wine.sh: APR $apr_version's $2 did not take the adjustment: $1" >&2
             exit 1
         fi
     else
-        echo "windows-x64.sh: APR $apr_version needs no adjustment in $2: $1"
+        echo "provision-wine.sh: APR $apr_version needs no adjustment in $2: $1"
     fi
 }
 
@@ -282,7 +278,7 @@ if [ "$triple" = clang-cl ]; then
     "$src/scripts/quietly" "$deps/msvc-sysroot.log" \
         sh "$src/cmake/msvc-wine/sysroot.sh" "$MSVC_WINE_SYSROOT" "${tarball:-}"
     rm -rf "$deps/download"
-    echo "windows-x64.sh: clang-cl's sysroot in $MSVC_WINE_SYSROOT"
+    echo "provision-wine.sh: clang-cl's sysroot in $MSVC_WINE_SYSROOT"
 fi
 
 # --- APR -------------------------------------------------------------------------
@@ -293,7 +289,7 @@ if [ ! -f "$archive" ]; then
     fetch_upstream apr "$apr_suite" "$apr_version"
     cp "$tarball" "$archive.part" && mv "$archive.part" "$archive"
     rm -rf "$deps/download"
-    echo "windows-x64.sh: APR $apr_version's source from $apr_suite"
+    echo "provision-wine.sh: APR $apr_version's source from $apr_suite"
 fi
 if ! ls "$apr_root"/bin/libapr-1*.dll >/dev/null 2>&1; then
     rm -rf "$apr_src" "$apr_build" && mkdir -p "$apr_src"
@@ -323,8 +319,8 @@ case $archive_url in
     ;;
 esac
 ln -sfn "$apr_root" "$deps/apr"
-echo "windows-x64.sh: built" "$deps"/apr/bin/libapr-1*.dll
+echo "provision-wine.sh: built" "$deps"/apr/bin/libapr-1*.dll
 # The prefix's own processes (its first start goes on in the background)
 # end before the tests start theirs.
 wineserver -w || true
-echo "windows-x64.sh: $route is ready: cmake --workflow --preset $route"
+echo "provision-wine.sh: $route is ready: cmake --workflow --preset $route"
