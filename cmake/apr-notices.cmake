@@ -182,10 +182,19 @@ function(codexplain_apr_notices prefix version work url download)
         foreach(kind IN LISTS missing)
             list(APPEND patterns "apr-${version}/${kind}")
         endforeach()
+        # (libarchive reads a path through the locale's character set:
+        # under one that is not UTF-8 a path that is not ASCII is not
+        # found, so the archive is read under C.UTF-8 but on Windows.)
         if(NOT reuse)
             file(REMOVE_RECURSE "${taken}" "${taken}.from")
-            file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${work}"
-                PATTERNS ${patterns})
+            file(MAKE_DIRECTORY "${work}")
+            set(utf8 LC_ALL=C.UTF-8)
+            if(CMAKE_HOST_WIN32)
+                set(utf8 "")
+            endif()
+            execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${utf8}
+                    "${CMAKE_COMMAND}" -E tar xjf "${archive}" ${patterns}
+                WORKING_DIRECTORY "${work}" OUTPUT_QUIET ERROR_QUIET)
             file(WRITE "${taken}.from" "${archive_from}")
         endif()
         foreach(kind IN LISTS missing)

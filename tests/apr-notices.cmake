@@ -35,10 +35,17 @@ file(WRITE "${tree}/LICENSE" "made-up LICENSE of APR ${version}\n")
 file(WRITE "${tree}/NOTICE" "made-up NOTICE of APR ${version}\n")
 file(WRITE "${tree}/README" "not to be taken\n")
 set(archive "${work}/apr-${version}.tar.bz2")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cjf "${archive}" "apr-${version}"
+# (Under C.UTF-8, as configure reads it: libarchive reads paths through
+# the locale's character set, and one that is not ASCII is lost under
+# another.)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C.UTF-8
+        "${CMAKE_COMMAND}" -E tar cjf "${archive}" "apr-${version}"
     WORKING_DIRECTORY "${work}/tree" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the made-up archive could not be made (${status})")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C.UTF-8
+        "${CMAKE_COMMAND}" -E tar tjf "${archive}"
+    OUTPUT_VARIABLE listed)
+if(NOT status EQUAL 0 OR NOT listed MATCHES "apr-${version}/NOTICE")
+    message(FATAL_ERROR "the made-up archive could not be made (${status}): ${listed}")
 endif()
 file(SHA256 "${archive}" sum)
 
