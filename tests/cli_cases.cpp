@@ -1,6 +1,9 @@
 // The black-box cases of codexplain: one table, a row a case, with what
 // each needs, how it is set up and what it must give.  The expected texts
-// come from the rules and from APR in this process, never from the program.
+// come from the rules and from APR in this process (expected_text in
+// oracle.h), never from the program; literal cases pin 70014: End of file
+// found, glibc's 2: No such file or directory and 670002: Name or service
+// not known.
 
 #include <csignal>
 #include <cstdint>

@@ -1,5 +1,14 @@
 // The runner's platform on POSIX systems: the C library starts the
 // program (posix_spawn), its standard streams set up by file actions.
+// On Linux tests/fail_syscall.c (a seccomp filter) makes a write on a
+// terminal (a pty) and the close of standard output fail, and
+// tests/fail_apr_start.c (preloaded) makes APR's start-up fail.  Under
+// qemu-user the filter is built for the machine that runs qemu
+// (CODEXPLAIN_HOST_FAIL_SYSCALL, which scripts/linux-cross.sh sets) and
+// runs qemu itself; qemu gives the program its name (-0) and the preload
+// (-E LD_PRELOAD=).  A file-size limit (ulimit -f, with SIGXFSZ ignored
+// and at its default) is set around the spawn, and a pipe whose reader
+// has gone is given with SIGPIPE ignored and at its default.
 
 #include <cerrno>
 #include <cstdio>

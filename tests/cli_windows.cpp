@@ -1,7 +1,19 @@
 // The runner's platform on Windows: the program is started by
 // CreateProcessW with a command line built as APR reads it back, its
 // standard handles where a case puts them, a console screen of their own
-// among them.
+// among them.  tests/fail_apr_start.c stands in for APR's DLL, by the
+// name that the build found (the build tree's tests/stand-in/), beside a
+// copy of the program, and hands the other calls to the real one
+// (apr-real.dll).  The console cases give the program a screen per
+// stream (stream::console), every cell marked unwritten, and read it back
+// with ReadConsoleOutputCharacterW: a line, its blanks and where the
+// cursor stopped compare exactly; a row written to its last cell runs on
+// into the next.  stream::console_unprocessed is such a screen with
+// ENABLE_PROCESSED_OUTPUT off, where a line end shows as written, so CR LF
+// and a bare LF read back apart.  Under ctest Wine gives the runner no
+// console, so it runs itself again in one without a window
+// (CREATE_NO_WINDOW); a start that Wine refuses is tried again
+// (refused()).
 
 #include <cerrno>
 #include <cstdio>
