@@ -21,6 +21,7 @@
 #                    nothing taken
 #   download-off     a bare prefix, the download off: nothing taken, and
 #                    the two settings to make named
+cmake_policy(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
 include("${SOURCE_DIR}/cmake/apr-notices.cmake")
 scratch_folder(work "${WORK}")

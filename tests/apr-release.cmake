@@ -4,6 +4,7 @@
 # release stops, naming both and what to do; one that expects that very
 # release, or none, goes on.  (Each try runs in a cmake of its own, since
 # the check stops the script it runs in.)
+cmake_policy(VERSION 3.25)
 if(DEFINED EXPECTED)
     include("${SOURCE_DIR}/cmake/apr-release.cmake")
     codexplain_check_apr_release("${FOUND}" "${EXPECTED}")

@@ -10,7 +10,8 @@
 #                      case, naming the stream or the status
 #     split-line       (Windows) a line in two writes into a pipe with
 #                      room for its start alone
-#     leak             (memcheck) memory lost: valgrind's error, named
+#     leak             (memcheck) memory lost on the usage line's path:
+#                      valgrind's error, named, by a status of its own
 #     exit-333, exit-c000004d, exit-0x101  (Wine) a run that ends so, with
 #                      nothing printed: the launcher fails it, never a skip
 #   Against the runner itself, under Wine (where ctest gives it no console,
@@ -43,6 +44,7 @@ function(fails_naming what text)
     message(STATUS "${CASE}: ${what} failed it (status ${status}), saying \"${text}\"")
 endfunction()
 
+set(also "")
 set(stand_in_cases wrong-text wrong-status stray-byte split-line leak)
 if(CASE IN_LIST stand_in_cases)
     set(run ${LAUNCHER} "${RUNNER}" ${PROGRAM_OPTIONS})
@@ -61,9 +63,14 @@ if(CASE IN_LIST stand_in_cases)
         set(case stderr-pipe-with-800-longer-name)
         set(says "standard error differs")
     else()
+        # (On the usage line's path, whose status of 1 a memory error's
+        # must not be: the verdict names a status that is not the
+        # program's.)
         set(ENV{CODEXPLAIN_WRONG} leak)
         list(APPEND run --with ${MEMCHECK} --)
+        set(case no-argument)
         set(says "valgrind found a memory error in the program")
+        set(also "exit status ")
         execute_process(COMMAND ${run} "${WRONG}" ${case}
             RESULT_VARIABLE status OUTPUT_VARIABLE out)
         if(status EQUAL 77 AND out MATCHES "SKIP: every case under")
@@ -73,6 +80,9 @@ if(CASE IN_LIST stand_in_cases)
     endif()
     fails_naming("the runner" "${says}" ${run} "${WRONG}" ${case})
     fails_naming("the runner" "FAIL: ${case}" ${run} "${WRONG}" ${case})
+    if(also)
+        fails_naming("the runner" "${also}" ${run} "${WRONG}" ${case})
+    endif()
     return()
 endif()
 

@@ -26,6 +26,7 @@
 #            route says it ships; and a program that needs Visual C++'s
 #            runtime has its DLLs beside it or VC-RUNTIME.txt, the note of
 #            what to install.
+cmake_policy(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
 scratch_folder(work "${BUILD_DIR}/install-test")
 

@@ -10,6 +10,7 @@
 #   cuts it with "..."); on Windows with the system's text for it, as APR
 #   gives it to the runner (cli_test --text), since Wine's words are not
 #   Windows'.
+cmake_policy(VERSION 3.25)
 file(READ "${README}" readme)
 
 # run(CODE): the program's line for CODE, in `line`.

@@ -22,6 +22,7 @@
 # BUILD_DIR's, so that the run's Testing/ folder (its LastTest.log) is
 # left alone; with JSON, that listing (ctest --show-only=json-v1) is read
 # from the file instead (the harness's own check, tests/harness.cmake).
+cmake_policy(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/scratch.cmake")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${ENVIRONMENT} ${LAUNCHER}
         "${RUNNER}" --list TIMEOUT 60

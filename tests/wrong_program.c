@@ -6,7 +6,7 @@
  *   status        the right line, and status 3
  *   stray         the right line, and a byte on standard error
  *   split         the usage line in two writes
- *   leak          the right line, and memory lost
+ *   leak          memory lost, on every path
  *   exit=N        nothing printed, status N (333, 0xC000004D, 0x101)
  * Otherwise it prints the line of 70014 or the usage line, as codexplain.
  */
@@ -38,6 +38,8 @@ int main(int argc, char **argv)
     if (strncmp(wrong, "exit=", 5) == 0)
         exit((int)strtoul(wrong + 5, NULL, 0));
 #endif
+    if (strcmp(wrong, "leak") == 0)
+        lost = malloc(64), lost = NULL;
     if (argc != 2) {
         const char *start = "Usage: ";
         if (strcmp(wrong, "split") == 0) {
@@ -55,7 +57,5 @@ int main(int argc, char **argv)
     printf("%d: End of file found" EOL, atoi(argv[1]));
     if (strcmp(wrong, "stray") == 0)
         fputc('x', stderr);
-    if (strcmp(wrong, "leak") == 0)
-        lost = malloc(64), lost = NULL;
     return strcmp(wrong, "status") == 0 ? 3 : 0;
 }
