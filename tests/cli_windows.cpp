@@ -12,8 +12,8 @@
 // ENABLE_PROCESSED_OUTPUT off, where a line end shows as written, so CR LF
 // and a bare LF read back apart.  Under ctest Wine gives the runner no
 // console, so it runs itself again in one without a window
-// (CREATE_NO_WINDOW); a start that Wine refuses is tried again
-// (refused()).
+// (CREATE_NO_WINDOW); a start that Wine refuses (refused()) is the
+// program's tried again, the runner's own passed on to the host.
 
 #include <cerrno>
 #include <cstdio>
@@ -304,7 +304,9 @@ struct start {
 // A start that failed before any of the program's own code ran, which
 // Wine under load now and then gives: CreateProcessW's ERROR_INTERNAL_ERROR,
 // or the child's STATUS_DLL_INIT_FAILED.  (The Unix host sees such a start
-// of the runner itself as status 1 with nothing printed: wine-start.sh.)
+// of the runner itself as status 1 with nothing printed, and makes it
+// again: wine-start.sh.  The runner hands it its own run again in a
+// console so refused.)
 bool refused(const start &s)
 {
     return s.started ? s.status == static_cast<DWORD>(STATUS_DLL_INIT_FAILED)
@@ -459,25 +461,25 @@ int run_again_where_needed()
     si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     std::fflush(nullptr);
-    // A start that Wine refused is tried again, as the program's is.
-    struct again {
-        start how;
-    };
-    const DWORD status =
-        retried("the run in a console", [&] {
-            PROCESS_INFORMATION pi;
-            again a = {{CreateProcessW(self, GetCommandLineW(), nullptr,
-                                       nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                       nullptr, &si, &pi) != 0,
-                        GetLastError(), exit_broken}};
-            if (a.how.started) {
-                WaitForSingleObject(pi.hProcess, INFINITE);
-                GetExitCodeProcess(pi.hProcess, &a.how.status);
-                CloseHandle(pi.hThread);
-                CloseHandle(pi.hProcess);
-            }
-            return a;
-        }).how.status;
+    // A start that Wine refused is the host's to make again: it is passed
+    // on as the host sees one of the runner's own, status 1 with nothing
+    // printed (wine-start.sh's rule).
+    PROCESS_INFORMATION pi;
+    start how = {CreateProcessW(self, GetCommandLineW(), nullptr, nullptr, TRUE,
+                                CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                                &pi) != 0,
+                 GetLastError(), exit_broken};
+    if (how.started) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &how.status);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    if (refused(how))
+        return exit_failed;
+    if (!how.started)
+        broken("cannot run again in a console (error %lu)", how.error);
+    const DWORD status = how.status;
     // The run's own statuses pass on; any other is its crash, which Wine
     // would hand ctest as its low 8 bits (0xC000004D as 77, a skip).
     if (status == 0 || status == exit_failed || status == exit_skipped ||

@@ -4,7 +4,8 @@
 # (printed when it ends), its status the run's, by two rules:
 #   - a start that Wine itself gave up, status 1 with nothing printed on
 #     either stream (Wine 8 under load, now and then, within milliseconds,
-#     before the program ran: the runner always prints), is made again,
+#     before the program ran: the runner always prints, and hands on so a
+#     refused start of its own run again in a console), is made again,
 #     twice at most, with a note; a third is a failure that says so;
 #   - the host sees a Windows status modulo 256, so a crash's (0xC000004D)
 #     or a stray 333 reads as 77: that is a skip only with the runner's own
