@@ -13,7 +13,7 @@ macro(codexplain_fact name reason)
     set(codexplain_fact_${name}_reason "${reason}")
 endmacro()
 
-# codexplain_test(NAME [NEEDS FACT...] [TIMEOUT SECONDS] [LABELS L...]
+# codexplain_test(NAME [NEEDS FACT...] [TIMEOUT SECONDS]
 #                 SCRIPT FILE [ARGS -DSETTING...]
 #                 | PROGRAM TARGET [ARGS ARG...])
 # The test NAME runs the CMake script FILE of the tests folder with its -D
@@ -28,7 +28,7 @@ endmacro()
 # names it.
 function(codexplain_test name)
     cmake_parse_arguments(PARSE_ARGV 1 t "" "TIMEOUT;SCRIPT;PROGRAM"
-        "NEEDS;LABELS;ARGS")
+        "NEEDS;ARGS")
     if(NOT t_TIMEOUT)
         set(t_TIMEOUT 120)
     endif()
@@ -58,9 +58,6 @@ function(codexplain_test name)
     if(CODEXPLAIN_TEST_ENVIRONMENT)
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "${CODEXPLAIN_TEST_ENVIRONMENT}")
-    endif()
-    if(t_LABELS)
-        set_tests_properties(${name} PROPERTIES LABELS "${t_LABELS}")
     endif()
 endfunction()
 

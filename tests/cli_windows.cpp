@@ -12,8 +12,9 @@
 // ENABLE_PROCESSED_OUTPUT off, where a line end shows as written, so CR LF
 // and a bare LF read back apart.  Under ctest Wine gives the runner no
 // console, so it runs itself again in one without a window
-// (CREATE_NO_WINDOW); a start that Wine refuses (refused()) is the
-// program's tried again, the runner's own passed on to the host.
+// (CREATE_NO_WINDOW); a start that Wine refuses (refused()) is tried
+// again where it is the program's, passed on to the host where it is the
+// runner's own.
 
 #include <cerrno>
 #include <cstdio>
@@ -313,26 +314,6 @@ bool refused(const start &s)
                      : s.error == ERROR_INTERNAL_ERROR;
 }
 
-// retried(WHAT, ATTEMPT): ATTEMPT() (which gives a struct with a start
-// among its members) once more while its start is refused, twice at most;
-// a start that fails otherwise is a broken harness.
-template <class Attempt> auto retried(const char *what, Attempt attempt)
-{
-    for (int n = 1;; ++n) {
-        auto a = attempt();
-        if (!a.how.started && !refused(a.how))
-            broken("cannot start %s (error %lu)", what, a.how.error);
-        if (!refused(a.how))
-            return a;
-        if (n == 3)
-            broken("%s was refused its start three times", what);
-        std::printf("note: %s was refused its start (as Wine now and then "
-                    "does); once more\n",
-                    what);
-        std::fflush(stdout);
-    }
-}
-
 // A variable of the runner's own environment, if it has one.
 std::optional<std::wstring> variable(const std::wstring &name)
 {
@@ -424,7 +405,8 @@ attempt run_once(const launch &l, const fs::path &scratch)
 
 } // namespace
 
-// A start that Wine refused is tried again (retried).
+// A start that Wine refused is tried again, twice at most; one that
+// fails otherwise is a broken harness.
 outcome run(const launch &l, const run_setting &s)
 {
     if (!s.checker.empty() || !l.through.empty())
@@ -433,7 +415,20 @@ outcome run(const launch &l, const run_setting &s)
         if (const char *reason = cannot_give(how))
             broken("a stream that Windows cannot give was asked for: %s",
                    reason);
-    return retried("the program", [&] { return run_once(l, s.scratch); }).o;
+    for (int n = 1;; ++n) {
+        const attempt a = run_once(l, s.scratch);
+        if (!refused(a.how)) {
+            if (!a.how.started)
+                broken("cannot start %ls (error %lu)", l.program.c_str(),
+                       a.how.error);
+            return a.o;
+        }
+        if (n == 3)
+            broken("%ls was refused its start three times", l.program.c_str());
+        std::printf("note: the start was refused (as Wine now and then "
+                    "does); once more\n");
+        std::fflush(stdout);
+    }
 }
 
 // The console cases need a console, which the program inherits.  Where
